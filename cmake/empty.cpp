@@ -1,0 +1,1 @@
+// Anchor source: qv_engine is made of the subsystems' objects.
