@@ -400,7 +400,9 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
   for (const char* p = text; *p;) {
     int32_t n = SjisCharBytes(p);
     int32_t advance = CharAdvance(&dc, p, n, fontSize);
-    if (g_language == 1) advance /= 2;  // measured at double size
+    // Layout 1 measured the extent in the double-size font; a fixed half-width advance was not
+    // measured and stays as it is.
+    if (g_language == 1 && g_fixedPitchFlag == 0) advance /= 2;
     if (const GlyphImage* g = glyphs->RenderGlyph(spec, p, n)) {
       int64_t ox = int64_t{x} * 2 + g->left, oy = int64_t{y} * 2 + g->top;
       for (int32_t gy = 0; gy < g->height; ++gy) {

@@ -56,8 +56,15 @@ bool MatchFamily(const std::string& family, const FontSpec& spec, FontFileMatch&
     FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
     int slant = FC_SLANT_ROMAN;
     FcPatternGetInteger(font, FC_SLANT, 0, &slant);
-    match.syntheticBold = spec.weight >= 700 && weight < FC_WEIGHT_DEMIBOLD;
-    match.syntheticItalic = spec.italic && slant == FC_SLANT_ROMAN;
+    // fontconfig's own rules may already have asked for emboldening or a slanting matrix
+    // because the face lacks the style; then the reported weight and slant are not the face's.
+    FcBool embolden = FcFalse;
+    FcPatternGetBool(font, FC_EMBOLDEN, 0, &embolden);
+    FcMatrix* matrix = nullptr;
+    bool slanted = FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
+                   matrix->xy != 0;
+    match.syntheticBold = spec.weight >= 700 && (embolden || weight < FC_WEIGHT_DEMIBOLD);
+    match.syntheticItalic = spec.italic && (slanted || slant == FC_SLANT_ROMAN);
   }
   FcPatternDestroy(font);
   return ok;
