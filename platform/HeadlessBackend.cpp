@@ -152,7 +152,10 @@ bool CHeadlessBackend::PollEvent(PlatformEvent& event) {
   return true;
 }
 
-bool CHeadlessBackend::HasPendingEvent() { return !m_events.empty(); }
+bool CHeadlessBackend::HasPendingEvent() {
+  if (m_passHook) m_passHook();
+  return !m_events.empty();
+}
 
 bool CHeadlessBackend::WaitForEvent(uint32_t) {
   if (!m_events.empty()) return true;

@@ -42,6 +42,9 @@ class CHeadlessBackend : public CPlatformBackend {
   // Called by WaitForEvent; may push events or advance time. Without a hook (or when it
   // returns false) WaitForEvent reports that no event will come.
   void SetWaitHook(std::function<bool()> hook) { m_waitHook = std::move(hook); }
+  // Called whenever the message loop asks whether an event is pending, i.e. once per idle
+  // pass: lets a test advance time and deliver events while the loop runs.
+  void SetPassHook(std::function<void()> hook) { m_passHook = std::move(hook); }
   // Simulates the window manager changing activation / minimising (state only, no events).
   void SetWindowActive(bool active) { m_active = active; }
   void SetWindowMinimized(bool minimized) { m_minimized = minimized; }
@@ -164,4 +167,5 @@ class CHeadlessBackend : public CPlatformBackend {
   std::vector<RecordedMessageBox> m_boxes;
   std::vector<std::string> m_frontRequests;
   std::function<bool()> m_waitHook;
+  std::function<void()> m_passHook;
 };
