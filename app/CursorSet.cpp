@@ -74,13 +74,13 @@ void CCursorSet::SetOverrideKind(int32_t kind) {
 void CCursorSet::SetTemporaryKind(int32_t kind) {
   int32_t slot = SlotOfKind(kind);
   if (!m_handles[slot]) return;
-  m_shownSlot = -slot;
+  m_shownSlot = ForcedMark(slot);
   Apply(slot);
 }
 
 void CCursorSet::Restore() {
   int32_t slot = m_overrideSlot >= 0 ? m_overrideSlot : m_defaultSlot;
-  m_shownSlot = -slot;
+  m_shownSlot = ForcedMark(slot);
   Apply(slot);
 }
 

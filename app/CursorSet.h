@@ -31,6 +31,10 @@ class CCursorSet {
   void ClearOverride();
   void Apply(int32_t slot);
 
+  // A shown-slot value that differs from every slot, so that the next Apply always shows the
+  // cursor (a plain negation would leave slot 0 as it is).
+  static int32_t ForcedMark(int32_t slot) { return -slot - 1; }
+
   CursorHandle m_handles[kSlotCount] = {};
   int32_t m_defaultSlot = 1;
   int32_t m_overrideSlot = -1;
