@@ -157,7 +157,7 @@ void CIniFile::SetString(std::string_view section, std::string_view key, std::st
     if (!inSection) continue;
     std::string_view k, v;
     if (KeyValue(m_lines[i], k, v) && EqualsNoCase(k, key)) {
-      m_lines[i] = newLine;
+      m_lines[i] = std::string(k) + "=" + std::string(value);  // the file's own spelling stays
       return;
     }
     if (!Trim(m_lines[i]).empty()) insertAt = i + 1;

@@ -59,10 +59,12 @@ TEST_P(SetupTest, ReadsAndWritesBack) {
   EXPECT_EQ(g_theApp.m_voiceDataPresent, c.voiceArchive ? 1 : 0);
   EXPECT_EQ(g_theApp.m_voiceFolder, ".\\");
   g_theApp.WriteSetup();
+  // The key keeps the file's own spelling, so compare without case.
   std::string written = ReadGameFile("MOLDAN.SUF");
-  EXPECT_NE(written.find(std::string("UserSetup=") + c.writtenUserSetup + "\r\n"), std::string::npos) << written;
+  for (char& ch : written) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  EXPECT_NE(written.find(std::string("usersetup=") + c.writtenUserSetup + "\r\n"), std::string::npos) << written;
   // The desktop of the fake display is 1024x768: the centred position.
-  EXPECT_NE(written.find("WndPos=110,74\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("wndpos=110,74\r\n"), std::string::npos) << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetupTest, ::testing::ValuesIn(kCases),
