@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "files/FileSource.h"
 #include "platform/ShiftJis.h"
 #include "script/ScenarioCheck.h"
 #include "script/ScriptBlockFile.h"
@@ -85,7 +86,7 @@ uint32_t CScriptEngine::FailLoad(const std::string& name) {
 
 uint32_t CScriptEngine::LoadScenario(const std::string& requested) {
   std::string name = requested;
-  if (name.find('.') == std::string::npos) name += ".qsx";
+  AppendDefaultExtension(name, ".qsx");
 
   std::vector<uint8_t> file;
   if (!m_host->ReadScenarioFile(name, file)) return FailLoad(name);
