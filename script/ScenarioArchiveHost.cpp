@@ -25,6 +25,11 @@ bool CScenarioArchiveHost::OpenScenarioArchive(const std::string& base) {
   return true;
 }
 
+bool CScenarioArchiveHost::PrepareScenarioArchive(std::string& archiveName) {
+  archiveName = m_archiveName;
+  return OpenScenarioArchive(m_folder + m_archiveName);
+}
+
 bool CScenarioArchiveHost::ReadScenarioFile(const std::string& name, std::vector<uint8_t>& bytes) {
   return m_archive && ReadScenarioFromArchive(*m_archive, name, bytes);
 }

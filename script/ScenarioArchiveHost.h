@@ -18,12 +18,19 @@ class CScenarioArchiveHost : public CScriptHost {
   // The scenario archive keeps the last 10 files in memory.
   static constexpr uint32_t kScenarioCacheFiles = 10;
 
-  // Opens the set on `base` (folder + archive name, e.g. ".\\QSX"); false when it has no part.
+  // `folder` and `archiveName` together give the set's base (e.g. ".\\" and "QSX").
+  CScenarioArchiveHost(std::string folder, std::string archiveName)
+      : m_folder(std::move(folder)), m_archiveName(std::move(archiveName)) {}
+
+  // Opens the set on `base`; false when it has no part.
   bool OpenScenarioArchive(const std::string& base);
+  bool PrepareScenarioArchive(std::string& archiveName) override;
   CArchiveSet* GetScenarioArchive() { return m_archive.get(); }
 
   bool ReadScenarioFile(const std::string& name, std::vector<uint8_t>& bytes) override;
 
  private:
+  std::string m_folder;
+  std::string m_archiveName;
   std::unique_ptr<CArchiveSet> m_archive;
 };

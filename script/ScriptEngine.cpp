@@ -37,6 +37,13 @@ CScriptEngine::CScriptEngine(CScriptHost* host)
   m_readBits = std::make_unique<CGrowableBitArray>();
   m_messageFlags = std::make_unique<CFlagBits>();
   m_readSets = std::make_unique<CReadFlagSets>();
+  std::string archiveName;
+  if (!m_host->PrepareScenarioArchive(archiveName)) {
+    m_stopRequested = 1;
+    m_host->ShowMessage(FormatMessage("連結ファイル %s が使用できません。", archiveName).c_str(), 0);
+    // A stopped engine keeps nothing: the main window sees no buffer and does not start.
+    std::vector<uint8_t>().swap(m_scenarioBuffer);
+  }
 }
 
 CScriptEngine::~CScriptEngine() = default;

@@ -2,6 +2,7 @@
 #include "script/ScriptHost.h"
 
 CScriptHost::~CScriptHost() = default;
+bool CScriptHost::PrepareScenarioArchive(std::string&) { return true; }
 bool CScriptHost::ReadScenarioFile(const std::string&, std::vector<uint8_t>&) { return false; }
 uint32_t CScriptHost::GetGameTime() { return 0; }
 void CScriptHost::ShowMessage(const char*, uint32_t) {}

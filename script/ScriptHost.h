@@ -52,6 +52,9 @@ class CScriptHost {
  public:
   virtual ~CScriptHost();
 
+  // Opens the scenario archive set when the engine is created. False when it has no part; the
+  // engine then stops and names `archiveName` in its message.
+  virtual bool PrepareScenarioArchive(std::string& archiveName);
   // Reads the whole scenario file `name` (with its extension) from the scenario archive set.
   // False when the file is missing or unreadable.
   virtual bool ReadScenarioFile(const std::string& name, std::vector<uint8_t>& bytes);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ShiftJis.h"
 #include "script/ScenarioArchiveHost.h"
 #include "script/ScriptEngine.h"
 #include "tools/lib/PackWriter.h"
@@ -29,10 +30,10 @@ class ScenarioArchive : public testing::Test {
   }
 
   // Runs the engine on the archive at `base` until it halts; variable 1 tells which file ran.
-  int32_t RunFrom(const std::string& base) {
-    CScenarioArchiveHost host;
-    EXPECT_TRUE(host.OpenScenarioArchive(base));
+  int32_t RunFrom(const std::string& folder) {
+    CScenarioArchiveHost host(folder, "QSX");
     CScriptEngine engine(&host);
+    EXPECT_TRUE(engine.HasScenarioBuffer());
     for (int i = 0; i < 20 && engine.GetState() != 255 && !engine.IsStopped(); ++i)
       if (engine.OnIdleWait(0)) engine.Step();
     EXPECT_FALSE(engine.IsStopped());
@@ -49,18 +50,30 @@ TEST_F(ScenarioArchive, StartLoadsFromLooseFilesAndFromAPack) {
   std::filesystem::create_directories(m_root + "/loose/QSX");
   ASSERT_TRUE(WriteBytesToFile(m_root + "/loose/QSX/START.qsx", start));
   ASSERT_TRUE(WriteBytesToFile(m_root + "/loose/QSX/SUB.QSX", sub));
-  EXPECT_EQ(RunFrom(m_root + "/loose/QSX"), 42);
+  EXPECT_EQ(RunFrom(m_root + "/loose/"), 42);
 
   std::vector<uint8_t> pack;
   ASSERT_TRUE(BuildZkPack({{"START.QSX", start}, {"SUB.QSX", sub}}, PackOrder::sorted, &pack));
   std::filesystem::create_directories(m_root + "/pack");
   ASSERT_TRUE(WriteBytesToFile(m_root + "/pack/QSX", pack));
-  EXPECT_EQ(RunFrom(m_root + "/pack/QSX"), 42);
+  EXPECT_EQ(RunFrom(m_root + "/pack/"), 42);
 }
 
-TEST_F(ScenarioArchive, MissingArchiveOrFile) {
-  CScenarioArchiveHost host;
-  EXPECT_FALSE(host.OpenScenarioArchive(m_root + "/none/QSX"));
+TEST_F(ScenarioArchive, MissingArchiveStopsTheEngineAtCreation) {
+  struct Host : CScenarioArchiveHost {
+    using CScenarioArchiveHost::CScenarioArchiveHost;
+    void ShowMessage(const char* text, uint32_t) override { m_shown = SjisToUtf8(text); }
+    std::string m_shown;
+  } host(m_root + "/none/", "QSX");
+  CScriptEngine engine(&host);
+  EXPECT_TRUE(engine.IsStopped());
+  EXPECT_FALSE(engine.HasScenarioBuffer());
+  EXPECT_EQ(host.m_shown, "連結ファイル QSX が使用できません。");
+  EXPECT_EQ(engine.OnIdleWait(0) ? engine.Step() : 0u, 0u);
+}
+
+TEST_F(ScenarioArchive, MissingFile) {
+  CScenarioArchiveHost host(m_root + "/", "QSX");
   std::vector<uint8_t> bytes;
   EXPECT_FALSE(host.ReadScenarioFile("START.qsx", bytes));
   std::filesystem::create_directories(m_root + "/QSX");
