@@ -37,12 +37,14 @@ bool CReadFlagSets::Find(const std::string& name, size_t& index) const {
 bool CReadFlagSets::Select(const std::string& name, uint32_t bits) {
   if (bits == 0) return true;
   bits = std::min(bits, kMaxBits);
+  // Sets are stored under at most 20 bytes of their name; a longer name finds its set again.
+  std::string key = name.substr(0, kNameSize);
   size_t index;
-  if (Find(name, index)) {
+  if (Find(key, index)) {
     m_current = m_sets[index].get();
     return m_current->bitCount >= bits || GrowCurrent(bits);
   }
-  return AddSet(index, name, bits) && RebuildIndex();
+  return AddSet(index, key, bits) && RebuildIndex();
 }
 
 bool CReadFlagSets::AddSet(size_t position, const std::string& name, uint32_t bits) {

@@ -176,6 +176,10 @@ TEST(ReadFlagSets, SelectCreatesAndGrows) {
   EXPECT_EQ(sets.GetCurrent()->bits[4], 2);  // word 1, bit 1
   sets.SetCurrentBit(100000);                // beyond the set: not recorded
   EXPECT_FALSE(sets.TestCurrentBit(100000));
+  ASSERT_TRUE(sets.Select("A_VERY_LONG_SCENARIO.qsx", 8));
+  ASSERT_TRUE(sets.Select("A_VERY_LONG_SCENARIO.qsx", 8));
+  EXPECT_EQ(sets.GetCount(), 2u);
+  EXPECT_EQ(sets.GetCurrent()->name, "A_VERY_LONG_SCENARIO");
   ASSERT_TRUE(sets.Select("HUGE.qsx", 0xFFFFFFFFu));
   EXPECT_EQ(sets.GetCurrent()->byteCount, CReadFlagSets::BytesForBits(CReadFlagSets::kMaxBits));
 }
