@@ -9,6 +9,8 @@
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
+#include "script/MainWndScriptHost.h"
+#include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
@@ -34,6 +36,8 @@ CMainWnd::~CMainWnd() {
   // Each only when present; the subsystems add their deletes here in this order:
   // script engine, display, image archive, audio system, music, effect, voice and data
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  delete m_scriptEngine;
+  m_scriptEngine = nullptr;
   delete m_cursorSet;
   m_cursorSet = nullptr;
   // [then the toolbar list, the choice layout mask and the screen manager]
@@ -78,7 +82,9 @@ int32_t CMainWnd::OnCreate() {
   //     ignored]
   // 10. In full-screen mode the window is shown (it is shown already).
   // 11. [save file: g_saveFile.Open(path from BuildSaveFilePath), result ignored]
-  // 12. [script engine: m_scriptEngine = new CScriptEngine; no scenario buffer → return -1]
+  // 12. Script engine; without its scenario buffer the game cannot run.
+  m_scriptEngine = new CScriptEngine(GetMainWndScriptHost());
+  if (!m_scriptEngine->HasScenarioBuffer()) return -1;
   // 13. Cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
   m_cursorSet->SetDefaultKind(-2);
@@ -205,7 +211,7 @@ void CMainWnd::SlideMsgWnd(int32_t state) {
 
 void CMainWnd::EndScriptInstruction() {
   if (m_scriptEngine) {
-    // [script engine: EndInstruction()]
+    m_scriptEngine->EndInstruction();
   }
 }
 

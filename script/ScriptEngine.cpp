@@ -6,6 +6,7 @@
 
 #include "files/FileSource.h"
 #include "platform/ShiftJis.h"
+#include "res/Resources.h"
 #include "script/ScenarioCheck.h"
 #include "script/ScriptBlockFile.h"
 #include "script/ScriptOpTable.h"
@@ -40,7 +41,7 @@ CScriptEngine::CScriptEngine(CScriptHost* host)
   std::string archiveName;
   if (!m_host->PrepareScenarioArchive(archiveName)) {
     m_stopRequested = 1;
-    m_host->ShowMessage(FormatMessage("連結ファイル %s が使用できません。", archiveName).c_str(), 0);
+    m_host->ShowMessage(FormatMessage(LoadResourceString(kIdsArchiveUnusable), archiveName).c_str(), 0);
     // A stopped engine keeps nothing: the main window sees no buffer and does not start.
     std::vector<uint8_t>().swap(m_scenarioBuffer);
   }

@@ -152,7 +152,8 @@ TEST_F(ShellTest, StartCreatesTheWindowInOrder) {
   EXPECT_EQ(g_mainWnd->m_created, 1);
   // Subsystems that do not exist stay null.
   EXPECT_EQ(g_mainWnd->m_display, nullptr);
-  EXPECT_EQ(g_mainWnd->m_scriptEngine, nullptr);
+  // The script engine exists: the fixture provides a start scenario.
+  EXPECT_NE(g_mainWnd->m_scriptEngine, nullptr);
   // The cursor over the client area is the arrow (kind -2).
   ASSERT_NE(g_mainWnd->m_cursorSet, nullptr);
   EXPECT_EQ(g_mainWnd->m_cursorSet->m_defaultSlot, 12);

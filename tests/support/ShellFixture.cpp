@@ -17,6 +17,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
 #include "platform/ProgramFolder.h"
+#include "tools/lib/QsxAssembler.h"
 
 void ResetShellGlobals() {
   if (g_mainWnd) {
@@ -47,6 +48,10 @@ void ShellTest::SetUp() {
   m_folder = std::string(tmpl) + "/";
   ASSERT_TRUE(SetProgramFolderPath(m_folder));
   CInstanceLock::SetLockFolder(tmpl);
+  // The script engine needs a start scenario to create the window; one that only halts.
+  std::filesystem::create_directories(m_folder + "QSX");
+  std::vector<uint8_t> start = BuildQsx("halt\n");
+  WriteGameFile("QSX/START.qsx", std::string(start.begin(), start.end()));
   m_backend.SetTime(1000);
   SetPlatform(&m_backend);
   ResetShellGlobals();
