@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
@@ -83,7 +84,7 @@ int32_t CMainWnd::OnCreate() {
   // 10. In full-screen mode the window is shown (it is shown already).
   // 11. [save file: g_saveFile.Open(path from BuildSaveFilePath), result ignored]
   // 12. Script engine; without its scenario buffer the game cannot run.
-  m_scriptEngine = new CScriptEngine(GetMainWndScriptHost());
+  m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>());
   if (!m_scriptEngine->HasScenarioBuffer()) return -1;
   // 13. Cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;

@@ -15,9 +15,9 @@
 CMainWndScriptHost::CMainWndScriptHost()
     : CScenarioArchiveHost(g_theApp.m_scenarioFolder, g_theApp.m_scenarioArchiveName) {}
 
-CMainWndScriptHost* GetMainWndScriptHost() {
-  static CMainWndScriptHost host;
-  return &host;
+bool CMainWndScriptHost::PrepareScenarioArchive(std::string& archiveName) {
+  archiveName = g_theApp.m_scenarioArchiveName;
+  return OpenScenarioArchive(g_theApp.m_scenarioFolder + g_theApp.m_scenarioArchiveName);
 }
 
 uint32_t CMainWndScriptHost::GetGameTime() { return g_gameClock.m_now; }

@@ -6,9 +6,10 @@
 
 class CMainWndScriptHost : public CScenarioArchiveHost {
  public:
-  // Takes the folder and archive name from g_theApp.
   CMainWndScriptHost();
 
+  // Opens "%s%s" of the scenario folder and archive name of g_theApp.
+  bool PrepareScenarioArchive(std::string& archiveName) override;
   uint32_t GetGameTime() override;
   void ShowMessage(const char* text, uint32_t flags) override;
   void PostClose() override;
@@ -18,6 +19,3 @@ class CMainWndScriptHost : public CScenarioArchiveHost {
   void ClearCursorOverride() override;
   void SlideMsgWnd(int direction) override;
 };
-
-// The one host of the program's engine, created with it by the main window.
-CMainWndScriptHost* GetMainWndScriptHost();

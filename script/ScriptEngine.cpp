@@ -29,8 +29,8 @@ std::string FormatMessage(const char* utf8Template, const std::string& name) {
 CScriptEngine::CScriptEngine(CScriptHost* host)
     : m_host(host), m_random(uint32_t(std::time(nullptr))) {
   if (!m_host) {
-    m_absentHost = std::make_unique<CScriptHost>();
-    m_host = m_absentHost.get();
+    m_ownedHost = std::make_unique<CScriptHost>();
+    m_host = m_ownedHost.get();
   }
   m_scenarioBuffer.assign(kInitialBufferSize, 0);
   m_vars = std::make_unique<CScriptVars>();
@@ -45,6 +45,10 @@ CScriptEngine::CScriptEngine(CScriptHost* host)
     // A stopped engine keeps nothing: the main window sees no buffer and does not start.
     std::vector<uint8_t>().swap(m_scenarioBuffer);
   }
+}
+
+CScriptEngine::CScriptEngine(std::unique_ptr<CScriptHost> host) : CScriptEngine(host.get()) {
+  if (host) m_ownedHost = std::move(host);
 }
 
 CScriptEngine::~CScriptEngine() = default;

@@ -41,6 +41,8 @@ class CScriptEngine {
   // `host` supplies the outside services; null runs with every service absent. The engine does
   // not own the host.
   explicit CScriptEngine(CScriptHost* host = nullptr);
+  // The same with a host the engine owns (the program's engine).
+  explicit CScriptEngine(std::unique_ptr<CScriptHost> host);
   ~CScriptEngine();
   CScriptEngine(const CScriptEngine&) = delete;
   CScriptEngine& operator=(const CScriptEngine&) = delete;
@@ -360,7 +362,7 @@ class CScriptEngine {
   uint32_t FailStep(const char* what);
 
   CScriptHost* m_host;
-  std::unique_ptr<CScriptHost> m_absentHost;
+  std::unique_ptr<CScriptHost> m_ownedHost;
   CScriptRandom m_random;
 
   std::vector<uint8_t> m_scenarioBuffer;  // the body at its start, 4 zero bytes behind it
