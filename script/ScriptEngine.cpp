@@ -147,7 +147,7 @@ uint32_t CScriptEngine::LoadScenario(const std::string& requested) {
   for (size_t i = 0; i < m_labels.size(); ++i) m_labels[i] = GetU32LE(file.data() + 12 + 4 * i);
 
   uint32_t messageCount = GetU32LE(file.data() + 8);
-  file.erase(file.begin(), file.begin() + h);  // the body, with the 4 zero bytes behind it
+  file.erase(file.begin(), file.begin() + h);  // the body, with the 4 slack bytes behind it
   m_scenarioBuffer.swap(file);
   m_bodySize = size - h;
   // The signature trailer stays in the buffer but is not part of the code.
