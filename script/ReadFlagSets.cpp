@@ -122,6 +122,8 @@ bool CReadFlagSets::ReadFromFile(CScriptBlockFile& file, uint32_t offset) {
   Clear();
   uint32_t total;
   if (!file.Seek(offset) || !ReadU32(file, total) || total < 8) return false;
+  // The stored size must fit in the file before a block that size is allocated.
+  if (offset > file.GetSize() || total > file.GetSize() - offset) return false;
   std::vector<uint8_t> block;
   try {
     block.resize(total);

@@ -13,6 +13,9 @@ class CScriptBlockFile {
   virtual bool Write(const uint8_t* data, uint32_t size) = 0;
   virtual bool Seek(uint32_t position) = 0;
   virtual uint32_t GetPosition() const = 0;
+  // Size of the whole file, so that sizes stored in it can be checked before anything is
+  // allocated for them.
+  virtual uint32_t GetSize() const = 0;
 };
 
 // The file as a growable block of memory.
@@ -25,6 +28,7 @@ class CMemoryBlockFile : public CScriptBlockFile {
   bool Write(const uint8_t* data, uint32_t size) override;
   bool Seek(uint32_t position) override;
   uint32_t GetPosition() const override { return m_position; }
+  uint32_t GetSize() const override { return uint32_t(m_bytes.size()); }
 };
 
 // Little-endian helpers shared by the block readers and writers.

@@ -225,6 +225,10 @@ TEST(ReadFlagSets, DamagedBlocksReadSafely) {
   EXPECT_FALSE(r.ReadFromFile(shortFile, 0));
   EXPECT_EQ(r.GetCount(), 0u);
 
+  CMemoryBlockFile hugeSize = good;
+  PutU32LE(&hugeSize.m_bytes[0], 0xFFFFFFF0u);  // refused before anything that size is allocated
+  EXPECT_FALSE(r.ReadFromFile(hugeSize, 0));
+
   CMemoryBlockFile manySets = good;
   PutU32LE(&manySets.m_bytes[4], 1000);
   EXPECT_FALSE(r.ReadFromFile(manySets, 0));
