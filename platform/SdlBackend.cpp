@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/CursorFile.h"
@@ -660,5 +662,13 @@ int32_t CSdlBackend::ShowMessageBox(const std::string& textSjis, const std::stri
 
 void CSdlBackend::BringOtherInstanceToFront(const std::string& name) {
   int32_t pid = CInstanceLock::ReadHolderPid(name);
-  if (pid > 0 && pid != static_cast<int32_t>(getpid())) kill(pid, SIGUSR1);
+  if (pid <= 0 || pid == static_cast<int32_t>(getpid())) return;
+  // The signal would end any other program: send it only to another copy of this one.
+  char self[PATH_MAX] = {};
+  char other[PATH_MAX] = {};
+  std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  ssize_t a = readlink("/proc/self/exe", self, sizeof self - 1);
+  ssize_t b = readlink(link.c_str(), other, sizeof other - 1);
+  if (a <= 0 || a != b || std::string(self, a) != std::string(other, b)) return;
+  kill(pid, SIGUSR1);
 }
