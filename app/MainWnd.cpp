@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
+#include "files/SaveFile.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
@@ -256,8 +257,7 @@ size_t BuildSaveFilePath(char* buffer, size_t size) {
 
 uint32_t GetSaveDataStart(int32_t useHeader) {
   if (!useHeader) return 4;
-  // [save file: the header's first data offset]
-  return 7440;
+  return g_saveFile.m_header.firstDataOffset;
 }
 
 void SetGameThreadPriority(uint32_t level) {

@@ -261,7 +261,10 @@ void CSdlBackend::GetWindowPosition(int32_t& x, int32_t& y) {
 
 int32_t CSdlBackend::SetFullScreen(bool fullScreen) {
   if (!m_window) return -1;
-  return SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int r = SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Some window managers leave the desktop size behind: window mode is always 800x600.
+  if (r == 0 && !fullScreen) SDL_SetWindowSize(m_window, kClientWidth, kClientHeight);
+  return r;
 }
 
 bool CSdlBackend::IsFullScreen() {
