@@ -504,7 +504,8 @@ bool CSdlBackend::PollEvent(PlatformEvent& event) {
 }
 
 bool CSdlBackend::HasPendingEvent() {
-  if (!m_pending.empty()) return true;
+  // A raise request from another copy brings no event of its own.
+  if (!m_pending.empty() || s_frontRequested) return true;
   if (!m_initialised) return false;
   SDL_PumpEvents();
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
