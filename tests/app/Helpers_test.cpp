@@ -75,17 +75,13 @@ TEST_F(ShellTest, CursorLoadedFromTheDataArchive) {
   WriteGameFile("DATA/BROKEN.CUR", "not a cursor");
   ASSERT_EQ(chdir(m_folder.c_str()), 0);
   ASSERT_TRUE(StartApp());
-  auto* data = new CArchiveSet;
-  ASSERT_TRUE(data->Open(".\\DATA", 3, 0));
-  g_mainWnd->m_dataArchive = data;
+  ASSERT_NE(g_mainWnd->m_dataArchive, nullptr);
   CCursorSet& set = *g_mainWnd->m_cursorSet;
   EXPECT_TRUE(set.LoadFromArchive(3, "ARROW.CUR"));
   EXPECT_TRUE(m_backend.IsMemoryCursor(set.m_handles[17]));
   EXPECT_FALSE(set.LoadFromArchive(4, "BROKEN.CUR"));
   EXPECT_FALSE(set.LoadFromArchive(4, "MISSING.CUR"));
   EXPECT_EQ(set.m_handles[18], nullptr);
-  g_mainWnd->m_dataArchive = nullptr;
-  delete data;
 }
 
 TEST_F(ShellTest, InputStatePressReleaseAndPolling) {
