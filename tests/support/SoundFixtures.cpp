@@ -28,7 +28,7 @@ int RunSoundTool(const std::vector<std::string>& argv) {
 
 std::string SoundFixtureDir() {
   const char* bin = std::getenv("QV_BINARY_DIR");
-  std::string dir = std::string(bin ? bin : ".") + "/test-fixtures";
+  std::string dir = bin ? std::string(bin) + "/test-fixtures" : "/tmp/qv-test-fixtures";
   mkdir(dir.c_str(), 0755);
   dir += "/sound";
   mkdir(dir.c_str(), 0755);
