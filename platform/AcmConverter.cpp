@@ -32,6 +32,49 @@ struct ImaChannel {
   }
 };
 
+constexpr int kMsAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                   768, 614, 512, 409, 307, 230, 230, 230};
+
+struct MsChannel {
+  int coef1 = 0, coef2 = 0, delta = 0, sample1 = 0, sample2 = 0;
+
+  int16_t Decode(uint8_t code) {
+    // 64 bits: coefficients from a file may be any 16-bit values.
+    int64_t predict = (int64_t{sample1} * coef1 + int64_t{sample2} * coef2) >> 8;
+    int signedCode = code >= 8 ? code - 16 : code;
+    int sample = static_cast<int>(std::clamp<int64_t>(predict + signedCode * delta, -32768, 32767));
+    sample2 = sample1;
+    sample1 = sample;
+    // Held far above anything an encoder writes, so damaged data cannot overflow it.
+    delta = std::clamp(kMsAdaptation[code] * delta / 256, 16, 1 << 20);
+    return static_cast<int16_t>(sample);
+  }
+};
+
+// The coefficient pairs of an MS ADPCM format's extra bytes (after samples per block and the
+// pair count), as far as the extra bytes hold them.
+std::vector<int> MsCoefficients(const WaveFormat& f) {
+  std::vector<int> coef;
+  if (f.extra.size() < 4) return coef;
+  size_t count = ReadLe16(f.extra.data() + 2);
+  for (size_t i = 0; i < count && 4 + 4 * i + 4 <= f.extra.size(); ++i) {
+    coef.push_back(static_cast<int16_t>(ReadLe16(f.extra.data() + 4 + 4 * i)));
+    coef.push_back(static_cast<int16_t>(ReadLe16(f.extra.data() + 6 + 4 * i)));
+  }
+  return coef;
+}
+
+uint32_t MsSamplesPerBlock(uint16_t channels, uint16_t blockAlign) {
+  uint32_t header = 7u * channels;
+  if (channels == 0 || blockAlign < header) return 0;
+  return 2 + (blockAlign - header) * 2 / channels;
+}
+
+bool IsUsableMs(const WaveFormat& f) {
+  return (f.channels == 1 || f.channels == 2) && f.samplesPerSec > 0 &&
+         MsSamplesPerBlock(f.channels, f.blockAlign) > 0 && !MsCoefficients(f).empty();
+}
+
 uint32_t SamplesPerBlockOf(const WaveFormat& f) {
   return f.extra.size() >= 2 ? ReadLe16(f.extra.data()) : 0;
 }
@@ -92,13 +135,60 @@ size_t DecodeImaAdpcm(const uint8_t* data, size_t size, uint16_t channels, uint1
   return frames;
 }
 
+size_t DecodeMsAdpcm(const uint8_t* data, size_t size, const WaveFormat& f,
+                     std::vector<int16_t>& out) {
+  const uint16_t channels = f.channels;
+  uint32_t full = MsSamplesPerBlock(channels, f.blockAlign);
+  std::vector<int> coef = MsCoefficients(f);
+  if (full == 0 || channels > 2 || coef.empty()) return 0;
+  uint32_t given = SamplesPerBlockOf(f);
+  uint32_t perBlock = given == 0 ? full : std::min(given, full);
+  const size_t header = 7u * channels;
+  const size_t pairs = coef.size() / 2;
+  size_t frames = 0;
+  for (size_t at = 0; at + header <= size; at += f.blockAlign) {
+    const uint8_t* block = data + at;
+    size_t blockBytes = std::min<size_t>(f.blockAlign, size - at);
+    // A cut-off last block yields the samples its whole code bytes hold.
+    uint32_t count = std::min<uint32_t>(
+        perBlock, static_cast<uint32_t>(2 + (blockBytes - header) * 2 / channels));
+    MsChannel ch[2];
+    for (uint16_t c = 0; c < channels; ++c) {
+      size_t pair = std::min<size_t>(block[c], pairs - 1);  // a bad index takes the last pair
+      ch[c].coef1 = coef[2 * pair];
+      ch[c].coef2 = coef[2 * pair + 1];
+      ch[c].delta = static_cast<int16_t>(ReadLe16(block + channels + 2 * c));
+      ch[c].sample1 = static_cast<int16_t>(ReadLe16(block + 3 * channels + 2 * c));
+      ch[c].sample2 = static_cast<int16_t>(ReadLe16(block + 5 * channels + 2 * c));
+    }
+    size_t first = out.size();
+    out.resize(first + static_cast<size_t>(count) * channels);
+    int16_t* dst = out.data() + first;
+    // The header's two samples come first, the older one first.
+    for (uint16_t c = 0; c < channels; ++c) {
+      dst[c] = static_cast<int16_t>(ch[c].sample2);
+      if (count > 1) dst[channels + c] = static_cast<int16_t>(ch[c].sample1);
+    }
+    // Then one code per nibble, high nibble first, channels in turn.
+    const uint8_t* codes = block + header;
+    for (size_t n = 0; n + 2 * size_t{channels} < size_t{count} * channels; ++n) {
+      uint8_t code = (n & 1) ? (codes[n / 2] & 15) : (codes[n / 2] >> 4);
+      dst[2 * channels + n] = ch[n % channels].Decode(code);
+    }
+    frames += count;
+    if (blockBytes < f.blockAlign) break;
+  }
+  return frames;
+}
+
 bool AcmSuggestPcmFormat(const WaveFormat& source, WaveFormat& pcm) {
   if (source.formatTag == kWaveFormatPcm) {
     if (!source.IsPlayablePcm()) return false;
     pcm = MakePcmFormat(source.samplesPerSec, source.channels, source.bitsPerSample);
     return true;
   }
-  if (source.formatTag == kWaveFormatImaAdpcm && IsUsableIma(source)) {
+  if ((source.formatTag == kWaveFormatImaAdpcm && IsUsableIma(source)) ||
+      (source.formatTag == kWaveFormatMsAdpcm && IsUsableMs(source))) {
     pcm = MakePcmFormat(source.samplesPerSec, source.channels, 16);
     return true;
   }
@@ -115,8 +205,11 @@ bool AcmConvertToPcm(const WaveFormat& source, const uint8_t* data, size_t size,
     return true;
   }
   std::vector<int16_t> samples;
-  DecodeImaAdpcm(data, size, source.channels, source.blockAlign, SamplesPerBlockOf(source),
-                 samples);
+  if (source.formatTag == kWaveFormatMsAdpcm)
+    DecodeMsAdpcm(data, size, source, samples);
+  else
+    DecodeImaAdpcm(data, size, source.channels, source.blockAlign, SamplesPerBlockOf(source),
+                   samples);
   size_t first = out.size();
   out.resize(first + samples.size() * 2);
   for (size_t i = 0; i < samples.size(); ++i)

@@ -29,5 +29,12 @@ bool AcmConvertToPcm(const WaveFormat& source, const uint8_t* data, size_t size,
 size_t DecodeImaAdpcm(const uint8_t* data, size_t size, uint16_t channels, uint16_t blockAlign,
                       uint32_t samplesPerBlock, std::vector<int16_t>& out);
 
+// MS ADPCM: blocks of `format.blockAlign` bytes, each opening with a 7-byte header per channel
+// (coefficient pair index, delta, two samples), then 4-bit codes, high nibble first, channels
+// in turn. The coefficient pairs come from the format's extra bytes. Appends interleaved
+// 16-bit samples to `out`; returns the frames decoded.
+size_t DecodeMsAdpcm(const uint8_t* data, size_t size, const WaveFormat& format,
+                     std::vector<int16_t>& out);
+
 // Sample frames one IMA ADPCM block of `blockAlign` bytes holds; 0 when it holds none.
 uint32_t ImaAdpcmSamplesPerBlock(uint16_t channels, uint16_t blockAlign);

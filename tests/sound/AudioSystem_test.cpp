@@ -106,7 +106,7 @@ TEST_F(AudioSystemTest, RefusedFilesLeaveTheChannelEmpty) {
   std::vector<uint8_t> good = BuildWaveImage(
       {{"fmt ", PcmFormatBody(1, 22050, 16)}, {"data", std::vector<uint8_t>(100, 1)}});
   std::vector<uint8_t> ms = PcmFormatBody(1, 22050, 4);
-  WriteLe16(&ms[0], 2);  // MS ADPCM: a converter format this build does not decode
+  WriteLe16(&ms[0], 3);  // IEEE float: a converter format without a decoder here
   WriteLe16(&ms[12], 256);
   std::vector<uint8_t> fact = {10, 0, 0, 0};
   std::vector<uint8_t> badTag = PcmFormatBody(1, 22050, 16);

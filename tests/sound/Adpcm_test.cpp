@@ -1,4 +1,4 @@
-// Our IMA ADPCM decoder against sox's decoding of files sox encoded.
+// Our ADPCM decoders against sox's decoding of files sox encoded.
 #include <gtest/gtest.h>
 
 #include "platform/AcmConverter.h"
@@ -7,20 +7,21 @@
 
 namespace {
 
-struct ImaCase {
+struct AdpcmCase {
   const char* name;
+  const char* encoding;
   const char* rate;
   const char* channels;
   const char* seconds;
 };
 
-class ImaAdpcmAgainstSox : public ::testing::TestWithParam<ImaCase> {};
+class AdpcmAgainstSox : public ::testing::TestWithParam<AdpcmCase> {};
 
-TEST_P(ImaAdpcmAgainstSox, DecodesSampleForSample) {
-  const ImaCase& c = GetParam();
+TEST_P(AdpcmAgainstSox, DecodesSampleForSample) {
+  const AdpcmCase& c = GetParam();
   std::string base = c.name;
   std::vector<uint8_t> ima = MakeSoundFixture(
-      base + ".wav", {"sox", "-n", "-r", c.rate, "-c", c.channels, "-e", "ima-adpcm", "%out",
+      base + ".wav", {"sox", "-n", "-r", c.rate, "-c", c.channels, "-e", c.encoding, "%out",
                       "synth", c.seconds, "sine", "300-3000", "sine", "440", "vol", "0.7"});
   ASSERT_FALSE(ima.empty()) << "sox could not make the fixture";
   std::string imaPath = SoundFixtureDir() + "/" + base + ".wav";
@@ -31,7 +32,8 @@ TEST_P(ImaAdpcmAgainstSox, DecodesSampleForSample) {
 
   WaveInfo info;
   ASSERT_TRUE(ParseWaveImage(ima.data(), ima.size(), info));
-  ASSERT_EQ(info.format.formatTag, kWaveFormatImaAdpcm);
+  ASSERT_EQ(info.format.formatTag, std::string(c.encoding) == "ima-adpcm" ? kWaveFormatImaAdpcm
+                                                                         : kWaveFormatMsAdpcm);
   WaveFormat pcm;
   ASSERT_TRUE(AcmSuggestPcmFormat(info.format, pcm));
   EXPECT_EQ(pcm.samplesPerSec, info.format.samplesPerSec);
@@ -47,10 +49,12 @@ TEST_P(ImaAdpcmAgainstSox, DecodesSampleForSample) {
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(ours[i], expected[i]) << "sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImaAdpcmAgainstSox,
-                         ::testing::Values(ImaCase{"ima-mono-22050", "22050", "1", "0.7"},
-                                           ImaCase{"ima-stereo-44100", "44100", "2", "0.45"},
-                                           ImaCase{"ima-stereo-11025", "11025", "2", "1.3"}),
+INSTANTIATE_TEST_SUITE_P(Files, AdpcmAgainstSox,
+                         ::testing::Values(AdpcmCase{"ima-mono-22050", "ima-adpcm", "22050", "1", "0.7"},
+                                           AdpcmCase{"ima-stereo-44100", "ima-adpcm", "44100", "2", "0.45"},
+                                           AdpcmCase{"ima-stereo-11025", "ima-adpcm", "11025", "2", "1.3"},
+                                           AdpcmCase{"ms-mono-22050", "ms-adpcm", "22050", "1", "0.7"},
+                                           AdpcmCase{"ms-stereo-44100", "ms-adpcm", "44100", "2", "0.45"}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            for (char& ch : n)
