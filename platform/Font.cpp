@@ -1,0 +1,25 @@
+#include "platform/Font.h"
+
+#include "platform/FontFreeType.h"
+
+bool CFont::CreateFont(const FontSpec& spec) {
+  m_spec = spec;
+  m_created = !spec.face.empty() && spec.height > 0;
+  return m_created;
+}
+
+namespace {
+CGlyphRasterizer* g_installedRasterizer = nullptr;
+}
+
+CGlyphRasterizer* GetGlyphRasterizer() {
+  if (g_installedRasterizer) return g_installedRasterizer;
+  static CFreeTypeRasterizer freeType;
+  return &freeType;
+}
+
+CGlyphRasterizer* SetGlyphRasterizer(CGlyphRasterizer* rasterizer) {
+  CGlyphRasterizer* previous = GetGlyphRasterizer();
+  g_installedRasterizer = rasterizer;
+  return previous;
+}

@@ -1,0 +1,62 @@
+// The real glyph service: the engine's Japanese face is found and its glyphs render inside the cell.
+#include <gtest/gtest.h>
+
+#include "graphics/DibSurface.h"
+#include "platform/FontLookup.h"
+#include "platform/ShiftJis.h"
+
+namespace {
+
+FontSpec Gothic(int32_t height, int32_t weight = 400, bool italic = false) {
+  FontSpec spec;
+  spec.face = SjisText("ＭＳ ゴシック");
+  spec.height = height;
+  spec.weight = weight;
+  spec.italic = italic;
+  spec.charset = 128;
+  return spec;
+}
+
+// Draws the text with DrawSmoothText; returns the inked pixel count, checking every one lies in
+// the cells.
+int32_t DrawAndCount(const FontSpec& spec, const char* text, int32_t advance) {
+  CDibSurface s;
+  EXPECT_TRUE(s.Create32Bit(160, 64));
+  EXPECT_TRUE(s.AllocAlpha(160, 64, true));
+  CFont font(spec);
+  const int32_t x0 = 10, y0 = 12;
+  EXPECT_EQ(s.DrawSmoothText(x0, y0, 0xFFFFFF, 0, &font, spec.height, text, 0), advance);
+  int32_t ink = 0;
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 160; ++x)
+      if (s.GetAlpha()[y * 160 + x]) {
+        ++ink;
+        EXPECT_TRUE(x >= x0 && x < x0 + advance + spec.height / 4 && y >= y0 &&
+                    y < y0 + spec.height)
+            << "ink at " << x << "," << y;
+      }
+  return ink;
+}
+
+TEST(FontFreeType, JapaneseFaceIsFoundEvenUnderAnotherName) {
+  FontFileMatch match;
+  ASSERT_TRUE(FindFontFile(Gothic(16), match));
+  EXPECT_FALSE(match.path.empty());
+  FontSpec missing = Gothic(16);
+  missing.face = "No Such Face Anywhere";
+  FontFileMatch fallback;
+  EXPECT_TRUE(FindFontFile(missing, fallback));
+  EXPECT_FALSE(fallback.path.empty());
+}
+
+TEST(FontFreeType, JapaneseGlyphsRenderInsideTheirCells) {
+  const char* text = SjisText("あ漢字");
+  int32_t normal = DrawAndCount(Gothic(24), text, 72);
+  EXPECT_GT(normal, 100);
+  int32_t bold = DrawAndCount(Gothic(24, 900), text, 72);
+  EXPECT_GT(bold, normal) << "weight 900 is heavier";
+  EXPECT_GT(DrawAndCount(Gothic(24, 400, true), text, 72), 100);
+  EXPECT_GT(DrawAndCount(Gothic(16), SjisText("Ａb"), 16 + 8), 20);
+}
+
+}  // namespace
