@@ -1,7 +1,6 @@
 // Decoding a 30-second Ogg Vorbis voice whole into memory, as a voice or effect load does; the
 // file's duration (30 s) is the time real playback would allow.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The IMA and MS ADPCM decoders over any bytes and block layouts, through the converter layer.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -9,7 +9,7 @@
 namespace {
 
 class CFuzzHost : public CSoundHost {
-public:
+ public:
   uint32_t GetEffectMasterPercent() const override { return 100; }
   uint32_t GetVoiceMasterPercent() const override { return 100; }
   uint32_t GetMusicMasterPercent() const override { return 100; }

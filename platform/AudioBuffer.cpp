@@ -24,8 +24,7 @@ float SampleAt(const uint8_t* p) {
 
 }  // namespace
 
-CAudioBuffer::CAudioBuffer(CAudioDevice* device, std::shared_ptr<Samples> samples,
-                           uint32_t flags)
+CAudioBuffer::CAudioBuffer(CAudioDevice* device, std::shared_ptr<Samples> samples, uint32_t flags)
     : m_device(device), m_samples(std::move(samples)), m_flags(flags) {
   m_frameCount = static_cast<uint32_t>(m_samples->bytes.size() / m_samples->format.blockAlign);
   if (m_device) m_device->Register(this);
@@ -215,11 +214,15 @@ void CAudioBuffer::MixInto(float* acc, uint32_t frames, uint32_t outputRate, boo
     }
     m_position = pos;
   } else if (f.bitsPerSample == 8) {
-    if (f.channels == 1) MixFrames<8, 1>(acc, frames, step, gain, &wraps);
-    else MixFrames<8, 2>(acc, frames, step, gain, &wraps);
+    if (f.channels == 1)
+      MixFrames<8, 1>(acc, frames, step, gain, &wraps);
+    else
+      MixFrames<8, 2>(acc, frames, step, gain, &wraps);
   } else {
-    if (f.channels == 1) MixFrames<16, 1>(acc, frames, step, gain, &wraps);
-    else MixFrames<16, 2>(acc, frames, step, gain, &wraps);
+    if (f.channels == 1)
+      MixFrames<16, 1>(acc, frames, step, gain, &wraps);
+    else
+      MixFrames<16, 2>(acc, frames, step, gain, &wraps);
   }
   uint64_t endFrame = (m_position >> 32) + wraps * m_frameCount;
   SignalCrossed(startFrame, endFrame);

@@ -28,7 +28,7 @@ struct AudioNotifyPosition {
 };
 
 class CAudioBuffer {
-public:
+ public:
   ~CAudioBuffer();
   CAudioBuffer(const CAudioBuffer&) = delete;
   CAudioBuffer& operator=(const CAudioBuffer&) = delete;
@@ -64,7 +64,7 @@ public:
   const WaveFormat& GetFormat() const { return m_samples->format; }
   uint32_t GetSize() const { return static_cast<uint32_t>(m_samples->bytes.size()); }
 
-private:
+ private:
   friend class CAudioDevice;
   struct Samples {
     WaveFormat format;

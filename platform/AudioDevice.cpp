@@ -67,8 +67,7 @@ CAudioDevice::~CAudioDevice() {
   m_buffers.clear();
 }
 
-CAudioBuffer* CAudioDevice::CreateBuffer(const WaveFormat& format, uint32_t bytes,
-                                         uint32_t flags) {
+CAudioBuffer* CAudioDevice::CreateBuffer(const WaveFormat& format, uint32_t bytes, uint32_t flags) {
   if (!format.IsPlayablePcm() || bytes < format.blockAlign) return nullptr;
   auto samples = std::make_shared<CAudioBuffer::Samples>();
   samples->format = format;

@@ -12,7 +12,7 @@
 enum class AudioSinkKind { Sdl, Null, Capture };
 
 class CAudioDevice {
-public:
+ public:
   // Which sink the next Create opens (process-wide; tests choose the capture or null sink).
   static void SetSinkKind(AudioSinkKind kind);
   static AudioSinkKind GetSinkKind();
@@ -44,7 +44,7 @@ public:
   // Null sink: lets `ms` milliseconds of output pass.
   void Advance(uint32_t ms);
 
-private:
+ private:
   friend class CAudioBuffer;
   CAudioDevice(AudioSinkKind kind, uint32_t rate) : m_kind(kind), m_rate(rate) {}
   bool OpenSdl();

@@ -39,9 +39,7 @@ void CSyncEvent::Reset() {
   m_signalled = false;
 }
 
-bool CSyncEvent::IsSet() const {
-  return m_signalled.load();
-}
+bool CSyncEvent::IsSet() const { return m_signalled.load(); }
 
 int WaitForAnyEvent(CSyncEvent* const* events, size_t count, uint32_t timeoutMs) {
   std::unique_lock<std::mutex> lock(EventLock());

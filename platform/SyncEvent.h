@@ -12,7 +12,7 @@ inline constexpr int kWaitTimedOut = -1;
 // Stays signalled from Set until Reset; every waiter sees it. Safe to use from any thread,
 // including the audio callback (Set holds one short internal lock).
 class CSyncEvent {
-public:
+ public:
   CSyncEvent() = default;
   CSyncEvent(const CSyncEvent&) = delete;
   CSyncEvent& operator=(const CSyncEvent&) = delete;
@@ -21,7 +21,7 @@ public:
   void Reset();
   bool IsSet() const;
 
-private:
+ private:
   std::atomic<bool> m_signalled{false};
 };
 

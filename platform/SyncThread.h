@@ -7,7 +7,7 @@
 #include <thread>
 
 class CSyncThread {
-public:
+ public:
   CSyncThread() = default;
   ~CSyncThread();  // joins a thread that was started and not yet joined
   CSyncThread(const CSyncThread&) = delete;
@@ -20,7 +20,7 @@ public:
   // Waits for the thread to end; nothing when none was started.
   void Join();
 
-private:
+ private:
   std::thread m_thread;
   std::atomic<bool> m_running{false};
 };

@@ -1,5 +1,7 @@
 #include "sound/AudioSystem.h"
 
+#include <algorithm>
+
 #include "platform/AcmConverter.h"
 #include "sound/OggMemoryDecoder.h"
 
@@ -11,7 +13,16 @@ constexpr uint32_t kOutputRate = 44100;
 // as a failed conversion.
 bool IsConverterFormat(uint16_t tag) {
   switch (tag) {
-    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 32: case 64: case 512:
+    case 2:
+    case 3:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 32:
+    case 64:
+    case 512:
       return true;
     default:
       return false;
@@ -77,8 +88,8 @@ bool CAudioSystem::ConvertToPcm(WaveInfo* info) {
   return true;
 }
 
-int32_t CAudioSystem::LoadOggSound(CSoundManager* manager, int32_t channel,
-                                   const uint8_t* data, uint32_t size) {
+int32_t CAudioSystem::LoadOggSound(CSoundManager* manager, int32_t channel, const uint8_t* data,
+                                   uint32_t size) {
   COggMemoryDecoder decoder;
   if (!decoder.Open(data, size)) return 0;
   uint32_t pcmSize = decoder.GetPcmSize();
@@ -118,13 +129,23 @@ int32_t CAudioSystem::LoadSound(const uint8_t* data, uint32_t size, int32_t chan
     }
     m_soundManager->ReleaseChannel(channel);
     if (sound && soundSize > 0)
-      result = m_soundManager->CreateStaticBuffer(channel, m_waveInfo.format, sound, soundSize)
-                   ? 1
-                   : 0;
+      result =
+          m_soundManager->CreateStaticBuffer(channel, m_waveInfo.format, sound, soundSize) ? 1 : 0;
   }
   m_convertedImage.clear();
   m_convertedImage.shrink_to_fit();
   m_fileImage = nullptr;
   m_fileSize = 0;
   return result;
+}
+
+int32_t CAudioSystem::LoadSound(CFile* file, uint32_t size, int32_t channel) {
+  if (!m_soundOk || !file || !file->IsOpen()) return 0;
+  uint64_t position = file->GetPosition(), length = file->GetLength();
+  uint32_t available =
+      position < length ? static_cast<uint32_t>(std::min<uint64_t>(length - position, size)) : 0;
+  // One spare zero byte after the image, as readers of the whole file expect.
+  std::vector<uint8_t> image(uint64_t{available} + 1, 0);
+  uint32_t got = file->Read(image.data(), available);
+  return LoadSound(image.data(), got, channel);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/File.h"
 #include "sound/SoundManager.h"
 #include "sound/WaveParser.h"
 
@@ -15,7 +16,7 @@ inline constexpr uint8_t kAudioStateNoAdpcm = 1;
 inline constexpr uint8_t kAudioStateNoSound = 2;
 
 class CAudioSystem {
-public:
+ public:
   explicit CAudioSystem(CSoundHost* host);
   virtual ~CAudioSystem();
   CAudioSystem(const CAudioSystem&) = delete;
@@ -30,6 +31,9 @@ public:
   // Loads the `size` bytes of a sound file into the static rows of `channel` (0-40). 1 on
   // success, 0 on failure; a WAVE file that was read releases the channel either way.
   int32_t LoadSound(const uint8_t* data, uint32_t size, int32_t channel);
+  // The same for `size` bytes read from the file's current position (no more than the file
+  // holds from there).
+  int32_t LoadSound(CFile* file, uint32_t size, int32_t channel);
 
   CSoundManager* GetSoundManager() const { return m_soundManager; }
 
@@ -39,9 +43,8 @@ public:
   // format the PCM format.
   bool ConvertToPcm(WaveInfo* info);
 
-private:
-  int32_t LoadOggSound(CSoundManager* manager, int32_t channel, const uint8_t* data,
-                       uint32_t size);
+ private:
+  int32_t LoadOggSound(CSoundManager* manager, int32_t channel, const uint8_t* data, uint32_t size);
 
   CSoundHost* m_host;
   WaveInfo m_waveInfo;

@@ -41,8 +41,8 @@ bool COggMemoryDecoder::Open(const void* data, uint32_t size) {
     Close();
     return false;
   }
-  m_format = MakePcmFormat(static_cast<uint32_t>(vi->rate), static_cast<uint16_t>(vi->channels),
-                           16);
+  m_format =
+      MakePcmFormat(static_cast<uint32_t>(vi->rate), static_cast<uint16_t>(vi->channels), 16);
   return true;
 }
 
@@ -77,8 +77,7 @@ bool COggMemoryDecoder::Decode(void* destination, uint32_t size) {
   return ok;
 }
 
-size_t COggMemoryDecoder::MemorySourceRead(void* buffer, size_t size, size_t count,
-                                           void* source) {
+size_t COggMemoryDecoder::MemorySourceRead(void* buffer, size_t size, size_t count, void* source) {
   auto* self = static_cast<COggMemoryDecoder*>(source);
   if (size == 0) return 0;
   size_t left = static_cast<size_t>(self->m_end - self->m_current);
@@ -90,7 +89,7 @@ size_t COggMemoryDecoder::MemorySourceRead(void* buffer, size_t size, size_t cou
 
 int COggMemoryDecoder::MemorySourceSeek(void* source, ogg_int64_t offset, int whence) {
   auto* self = static_cast<COggMemoryDecoder*>(source);
-  const uint8_t* base = whence == SEEK_SET ? self->m_start
+  const uint8_t* base = whence == SEEK_SET   ? self->m_start
                         : whence == SEEK_END ? self->m_end
                                              : self->m_current;
   ogg_int64_t lo = self->m_start - base, hi = self->m_end - base;

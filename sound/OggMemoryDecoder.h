@@ -9,7 +9,7 @@
 #include "platform/AudioFormat.h"
 
 class COggMemoryDecoder {
-public:
+ public:
   COggMemoryDecoder();
   virtual ~COggMemoryDecoder();
   COggMemoryDecoder(const COggMemoryDecoder&) = delete;
@@ -26,7 +26,7 @@ public:
   // leaves the rest silent (true); a read error leaves it silent too (false).
   virtual bool Decode(void* destination, uint32_t size);
 
-private:
+ private:
   static size_t MemorySourceRead(void* buffer, size_t size, size_t count, void* source);
   static int MemorySourceSeek(void* source, ogg_int64_t offset, int whence);
   static int ReturnZero(void* source);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CSoundHost {
-public:
+ public:
   virtual ~CSoundHost() = default;
 
   virtual uint32_t GetEffectMasterPercent() const = 0;  // 0-100

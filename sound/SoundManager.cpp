@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "sound/SoundTables.h"
 #include "sound/WaveParser.h"
@@ -89,8 +90,8 @@ void CSoundManager::DuplicateChannelBuffer(int channel) {
   }
 }
 
-bool CSoundManager::CreateStaticBuffer(int channel, const WaveFormat& format,
-                                       const uint8_t* data, uint32_t size) {
+bool CSoundManager::CreateStaticBuffer(int channel, const WaveFormat& format, const uint8_t* data,
+                                       uint32_t size) {
   CAudioBuffer* buffer = CreateChannelBuffer(channel, format, size);
   if (!buffer || FillBuffer(buffer, data, size) == 0) {
     if (IsValidChannel(channel)) ReleaseRows(channel);
@@ -100,8 +101,7 @@ bool CSoundManager::CreateStaticBuffer(int channel, const WaveFormat& format,
   return true;
 }
 
-bool CSoundManager::LoadChannel(const uint8_t* data, uint32_t size, int channel,
-                                const char* name) {
+bool CSoundManager::LoadChannel(const uint8_t* data, uint32_t size, int channel, const char* name) {
   (void)name;  // the voice and music players take the name
   if (!IsValidChannel(channel)) return false;
   if (channel == kVoiceChannel) return true;
@@ -112,6 +112,22 @@ bool CSoundManager::LoadChannel(const uint8_t* data, uint32_t size, int channel,
   uint32_t pcmSize = 0;
   if (!ReadRiffWave(data, size, format, &pcm, &pcmSize)) return false;
   return CreateStaticBuffer(channel, format, pcm, pcmSize);
+}
+
+bool CSoundManager::LoadChannel(CFile* file, uint32_t size, int channel, const char* name) {
+  if (!IsValidChannel(channel)) return false;
+  if (channel == kVoiceChannel || channel == kMusicChannel)
+    return LoadChannel(static_cast<const uint8_t*>(nullptr), 0, channel, name);
+  if (!file || !file->IsOpen()) {
+    ReleaseChannel(channel);
+    return false;
+  }
+  uint64_t position = file->GetPosition(), length = file->GetLength();
+  uint32_t available =
+      position < length ? static_cast<uint32_t>(std::min<uint64_t>(length - position, size)) : 0;
+  std::vector<uint8_t> image(available);
+  uint32_t got = file->Read(image.data(), available);
+  return LoadChannel(image.data(), got, channel, name);
 }
 
 void CSoundManager::Play(int channel, uint8_t loop, uint8_t wait) {
@@ -199,8 +215,7 @@ void CSoundManager::SuspendLoopingChannel(int channel) {
 }
 
 void CSoundManager::ResumeLoopingChannel(int channel) {
-  if (IsValidChannel(channel) && m_loop[channel] == 1 && m_buffers[0][channel])
-    Play(channel, 1, 0);
+  if (IsValidChannel(channel) && m_loop[channel] == 1 && m_buffers[0][channel]) Play(channel, 1, 0);
 }
 
 void CSoundManager::SetChannelVolume(int channel, uint8_t level) {

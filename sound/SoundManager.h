@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "platform/AudioDevice.h"
+#include "platform/File.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundSaveState.h"
 
 class CSoundManager {
-public:
+ public:
   static constexpr int kChannelCount = 41;
   static constexpr int kRowCount = 4;
   static constexpr int kVoiceChannel = 32;
@@ -37,6 +38,8 @@ public:
 
   // Loads a RIFF WAVE image into a static channel (voice and music go to their players).
   bool LoadChannel(const uint8_t* data, uint32_t size, int channel, const char* name);
+  // The same for `size` bytes from the file's current position (no more than it holds).
+  bool LoadChannel(CFile* file, uint32_t size, int channel, const char* name);
   void Play(int channel, uint8_t loop, uint8_t wait);
   void StopChannel(int channel, uint8_t release);
   void StopAllChannels(uint8_t release);
@@ -83,7 +86,7 @@ public:
   uint32_t GetCurrentRow(int channel) const;
   uint8_t GetEffectMute() const { return m_effectMute; }
 
-private:
+ private:
   static bool IsValidChannel(int channel) { return channel >= 0 && channel < kChannelCount; }
   static bool IsStatic(int channel) {
     return IsValidChannel(channel) && channel != kVoiceChannel && channel != kMusicChannel;

@@ -17,11 +17,11 @@ int32_t CurveFadeVolume(int index, int32_t reference);
 
 // An object with its own copy of the level table, for users that keep one.
 class CVolumeTable {
-public:
+ public:
   CVolumeTable();
   // Millibels of `level`, taken modulo 256.
   int32_t Lookup(uint32_t level) const { return m_values[level & 0xFF]; }
 
-private:
+ private:
   int32_t m_values[256];
 };

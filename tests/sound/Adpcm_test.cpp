@@ -32,8 +32,8 @@ TEST_P(AdpcmAgainstSox, DecodesSampleForSample) {
 
   WaveInfo info;
   ASSERT_TRUE(ParseWaveImage(ima.data(), ima.size(), info));
-  ASSERT_EQ(info.format.formatTag, std::string(c.encoding) == "ima-adpcm" ? kWaveFormatImaAdpcm
-                                                                         : kWaveFormatMsAdpcm);
+  ASSERT_EQ(info.format.formatTag,
+            std::string(c.encoding) == "ima-adpcm" ? kWaveFormatImaAdpcm : kWaveFormatMsAdpcm);
   WaveFormat pcm;
   ASSERT_TRUE(AcmSuggestPcmFormat(info.format, pcm));
   EXPECT_EQ(pcm.samplesPerSec, info.format.samplesPerSec);
@@ -49,18 +49,19 @@ TEST_P(AdpcmAgainstSox, DecodesSampleForSample) {
   for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(ours[i], expected[i]) << "sample " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AdpcmAgainstSox,
-                         ::testing::Values(AdpcmCase{"ima-mono-22050", "ima-adpcm", "22050", "1", "0.7"},
-                                           AdpcmCase{"ima-stereo-44100", "ima-adpcm", "44100", "2", "0.45"},
-                                           AdpcmCase{"ima-stereo-11025", "ima-adpcm", "11025", "2", "1.3"},
-                                           AdpcmCase{"ms-mono-22050", "ms-adpcm", "22050", "1", "0.7"},
-                                           AdpcmCase{"ms-stereo-44100", "ms-adpcm", "44100", "2", "0.45"}),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, AdpcmAgainstSox,
+    ::testing::Values(AdpcmCase{"ima-mono-22050", "ima-adpcm", "22050", "1", "0.7"},
+                      AdpcmCase{"ima-stereo-44100", "ima-adpcm", "44100", "2", "0.45"},
+                      AdpcmCase{"ima-stereo-11025", "ima-adpcm", "11025", "2", "1.3"},
+                      AdpcmCase{"ms-mono-22050", "ms-adpcm", "22050", "1", "0.7"},
+                      AdpcmCase{"ms-stereo-44100", "ms-adpcm", "44100", "2", "0.45"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
 
 TEST(ImaAdpcm, CutOffAndDamagedBlocksStayInBounds) {
   // A block of 36 bytes per channel pair: header 8, then 28 bytes -> 3 whole groups of 8.

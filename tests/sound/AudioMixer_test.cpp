@@ -44,7 +44,8 @@ TEST_F(MixerTest, VolumeInMillibelsScalesByTenToTheMbOver2000) {
   struct Case {
     int32_t mB;
     double gain;
-  } cases[] = {{0, 1.0}, {-600, std::pow(10.0, -0.3)}, {-2000, 0.1}, {-992, std::pow(10.0, -0.496)}};
+  } cases[] = {
+      {0, 1.0}, {-600, std::pow(10.0, -0.3)}, {-2000, 0.1}, {-992, std::pow(10.0, -0.496)}};
   for (const Case& c : cases) {
     ASSERT_TRUE(b->SetVolume(c.mB));
     ASSERT_TRUE(b->SetCurrentPosition(0));

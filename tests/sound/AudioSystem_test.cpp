@@ -1,10 +1,11 @@
 // Loading whole sound files into channels: PCM WAVE in its usual forms, IMA ADPCM and Ogg
 // Vorbis, made by sox and oggenc; and what happens to refused files.
+#include "sound/AudioSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "sound/AudioSystem.h"
 #include "tests/support/SoundFixtures.h"
 
 namespace {
@@ -40,13 +41,14 @@ TEST_F(AudioSystemTest, PcmWaveFilesLoadTheirDataChunkExactly) {
     const char* rate;
     const char* bits;
     const char* channels;
-  } forms[] = {{"22050", "8", "1"}, {"22050", "16", "2"}, {"44100", "8", "2"}, {"44100", "16", "1"}};
+  } forms[] = {
+      {"22050", "8", "1"}, {"22050", "16", "2"}, {"44100", "8", "2"}, {"44100", "16", "1"}};
   int channel = 0;
   for (const Form& f : forms) {
     std::string name = std::string("pcm-") + f.rate + "-" + f.bits + "-" + f.channels + ".wav";
-    std::vector<uint8_t> file = MakeSoundFixture(
-        name, {"sox", "-n", "-r", f.rate, "-b", f.bits, "-c", f.channels, "%out", "synth", "0.2",
-               "sine", "1000", "vol", "0.5"});
+    std::vector<uint8_t> file =
+        MakeSoundFixture(name, {"sox", "-n", "-r", f.rate, "-b", f.bits, "-c", f.channels, "%out",
+                                "synth", "0.2", "sine", "1000", "vol", "0.5"});
     ASSERT_FALSE(file.empty()) << name;
     WaveInfo info;
     ASSERT_TRUE(ParseWaveImage(file.data(), file.size(), info));
@@ -64,14 +66,13 @@ TEST_F(AudioSystemTest, PcmWaveFilesLoadTheirDataChunkExactly) {
 }
 
 TEST_F(AudioSystemTest, ImaAdpcmFilesLoadAsSoxDecodesThem) {
-  std::vector<uint8_t> file = MakeSoundFixture(
-      "ima-load-22050.wav", {"sox", "-n", "-r", "22050", "-c", "2", "-e", "ima-adpcm", "%out",
-                             "synth", "0.3", "sine", "700"});
+  std::vector<uint8_t> file =
+      MakeSoundFixture("ima-load-22050.wav", {"sox", "-n", "-r", "22050", "-c", "2", "-e",
+                                              "ima-adpcm", "%out", "synth", "0.3", "sine", "700"});
   ASSERT_FALSE(file.empty());
   std::vector<int16_t> expected = WavePcm16(MakeSoundFixture(
-      "ima-load-22050-sox16.wav",
-      {"sox", SoundFixtureDir() + "/ima-load-22050.wav", "-e", "signed-integer", "-b", "16",
-       "%out"}));
+      "ima-load-22050-sox16.wav", {"sox", SoundFixtureDir() + "/ima-load-22050.wav", "-e",
+                                   "signed-integer", "-b", "16", "%out"}));
   ASSERT_EQ(audio->LoadSound(file.data(), static_cast<uint32_t>(file.size()), 40), 1);
   std::vector<uint8_t> bytes = RowBytes(40);
   ASSERT_EQ(bytes.size(), expected.size() * 2);
@@ -85,14 +86,14 @@ TEST_F(AudioSystemTest, ImaAdpcmFilesLoadAsSoxDecodesThem) {
 
 TEST_F(AudioSystemTest, OggVorbisFilesDecodeWholeIntoTheChannel) {
   std::string dir = SoundFixtureDir();
-  ASSERT_FALSE(MakeSoundFixture("ogg-src.wav", {"sox", "-n", "-r", "44100", "-b", "16", "-c",
-                                                "2", "%out", "synth", "1.5", "sine", "440"})
+  ASSERT_FALSE(MakeSoundFixture("ogg-src.wav", {"sox", "-n", "-r", "44100", "-b", "16", "-c", "2",
+                                                "%out", "synth", "1.5", "sine", "440"})
                    .empty());
   std::vector<uint8_t> ogg =
       MakeSoundFixture("tone.ogg", {"oggenc", "-Q", "-q", "2", "-o", "%out", dir + "/ogg-src.wav"});
   ASSERT_FALSE(ogg.empty());
-  std::vector<int16_t> expected =
-      WavePcm16(MakeSoundFixture("tone-oggdec.wav", {"oggdec", "-Q", "-o", "%out", dir + "/tone.ogg"}));
+  std::vector<int16_t> expected = WavePcm16(
+      MakeSoundFixture("tone-oggdec.wav", {"oggdec", "-Q", "-o", "%out", dir + "/tone.ogg"}));
   ASSERT_EQ(expected.size(), 44100u * 3);  // oggdec keeps the exact length
   ASSERT_EQ(audio->LoadSound(ogg.data(), static_cast<uint32_t>(ogg.size()), 5), 1);
   std::vector<uint8_t> bytes = RowBytes(5);

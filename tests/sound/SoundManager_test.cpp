@@ -1,12 +1,13 @@
 // The 41 channels through the capture sink: levels and master percentages as heard, mutes,
 // linear fades on the host's clock, the rotation over a channel's rows, and the saved state.
+#include "sound/SoundManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 
-#include "sound/SoundManager.h"
 #include "sound/SoundTables.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -16,9 +17,9 @@ TEST(SoundTables, LevelTableFollowsItsAnchorsAndInterpolation) {
   struct {
     int level;
     int32_t mB;
-  } fixed[] = {{0, -10000}, {1, -7000},  {3, -6000},  {7, -5000},  {15, -4000}, {16, -3938},
-               {31, -3000}, {63, -2000}, {127, -1000}, {128, -992}, {147, -843}, {218, -290},
-               {255, 0}};
+  } fixed[] = {{0, -10000}, {1, -7000},  {3, -6000},  {7, -5000},   {15, -4000},
+               {16, -3938}, {31, -3000}, {63, -2000}, {127, -1000}, {128, -992},
+               {147, -843}, {218, -290}, {255, 0}};
   for (const auto& f : fixed) EXPECT_EQ(MillibelVolumeTable[f.level], f.mB) << f.level;
   for (int l = 2; l < 255; ++l) {
     if (l == 147 || l == 218) continue;
@@ -64,8 +65,8 @@ struct SoundManagerTest : ::testing::Test {
       WriteLe16(&pcm[2 * i], static_cast<uint16_t>((i / 50) % 2 ? 16384 : -16384));
     std::vector<uint8_t> file =
         BuildWaveImage({{"fmt ", PcmFormatBody(1, 44100, 16)}, {"data", pcm}});
-    ASSERT_TRUE(manager->LoadChannel(file.data(), static_cast<uint32_t>(file.size()), channel,
-                                     "square"));
+    ASSERT_TRUE(
+        manager->LoadChannel(file.data(), static_cast<uint32_t>(file.size()), channel, "square"));
   }
 
   double HeardRms(uint32_t frames = 4410) {
@@ -90,8 +91,11 @@ TEST_F(SoundManagerTest, LevelsAndMasterPercentagesAreHeardAsTheTableSays) {
     uint32_t master;
     uint8_t level;
     int32_t mB;
-  } cases[] = {{0, 100, 255, 0},   {0, 100, 128, -992}, {0, 50, 255, -1000},
-               {0, 100, 0, -10000}, {35, 50, 128, -992}};  // 34-40 take no master
+  } cases[] = {{0, 100, 255, 0},
+               {0, 100, 128, -992},
+               {0, 50, 255, -1000},
+               {0, 100, 0, -10000},
+               {35, 50, 128, -992}};  // 34-40 take no master
   for (const Case& c : cases) {
     host.effectMaster = c.master;
     manager->SetChannelVolume(c.channel, c.level);

@@ -1,7 +1,8 @@
 // WAVE parsing of damaged and unusual files: every walk stays inside the file.
+#include "sound/WaveParser.h"
+
 #include <gtest/gtest.h>
 
-#include "sound/WaveParser.h"
 #include "tests/support/SoundFixtures.h"
 
 namespace {
@@ -62,8 +63,8 @@ TEST(ParseWaveImage, MendsTruncationAndRefusesDamage) {
        BuildWaveImage({{"fmt ", PcmFormatBody(1, 22050, 16)}, {"data", Bytes(10)}}, 0xFFFFFFF0),
        true, 10},
       {"fmt ending beyond the RIFF chunk",
-       BuildWaveImage({{"fmt ", PcmFormatBody(1, 22050, 16), 0x1000}, {"data", Bytes(10)}}),
-       false, 0},
+       BuildWaveImage({{"fmt ", PcmFormatBody(1, 22050, 16), 0x1000}, {"data", Bytes(10)}}), false,
+       0},
       {"fmt of 14 bytes (no bit depth) reads as zero bits",
        BuildWaveImage({{"fmt ", fourteen}, {"data", Bytes(10)}}), true, 10},
       {"fmt too short to hold a block alignment",
@@ -71,8 +72,8 @@ TEST(ParseWaveImage, MendsTruncationAndRefusesDamage) {
       {"zero block alignment", BuildWaveImage({{"fmt ", zeroAlign}, {"data", Bytes(10)}}), false,
        0},
       {"no fmt", BuildWaveImage({{"data", Bytes(10)}}), false, 0},
-      {"compressed without fact",
-       BuildWaveImage({{"fmt ", ImaFormatBody()}, {"data", Bytes(256)}}), false, 0},
+      {"compressed without fact", BuildWaveImage({{"fmt ", ImaFormatBody()}, {"data", Bytes(256)}}),
+       false, 0},
       {"not RIFF", {'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, 0},
       {"RIFF but not WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, false, 0},
       {"shorter than a RIFF header", {'R', 'I', 'F', 'F'}, false, 0},

@@ -27,8 +27,11 @@ int RunSoundTool(const std::vector<std::string>& argv) {
 }
 
 std::string SoundFixtureDir() {
-  const char* bin = std::getenv("QV_BINARY_DIR");
-  std::string dir = bin ? std::string(bin) + "/test-fixtures" : "/tmp/qv-test-fixtures";
+#ifdef QV_BINARY_DIR
+  std::string dir = std::string(QV_BINARY_DIR) + "/test-fixtures";
+#else
+  std::string dir = "/tmp/qv-test-fixtures";
+#endif
   mkdir(dir.c_str(), 0755);
   dir += "/sound";
   mkdir(dir.c_str(), 0755);

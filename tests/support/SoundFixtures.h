@@ -40,7 +40,7 @@ std::vector<uint8_t> PcmFormatBody(uint16_t channels, uint32_t rate, uint16_t bi
 double SoundRms(const int16_t* samples, size_t count);
 
 class CTestSoundHost : public CSoundHost {
-public:
+ public:
   uint32_t GetEffectMasterPercent() const override { return effectMaster; }
   uint32_t GetVoiceMasterPercent() const override { return voiceMaster; }
   uint32_t GetMusicMasterPercent() const override { return musicMaster; }
