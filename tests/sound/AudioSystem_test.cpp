@@ -144,6 +144,27 @@ TEST_F(AudioSystemTest, RefusedFilesLeaveTheChannelEmpty) {
   EXPECT_EQ(audio->LoadSound(good.data(), static_cast<uint32_t>(good.size()), -1), 0);
 }
 
+TEST_F(AudioSystemTest, FileLoadsReadFromTheCurrentPositionAndNoFurtherThanTheFile) {
+  std::vector<uint8_t> wave = BuildWaveImage(
+      {{"fmt ", PcmFormatBody(2, 22050, 16)}, {"data", std::vector<uint8_t>(400, 9)}});
+  std::vector<uint8_t> pack(100, 0xEE);
+  pack.insert(pack.end(), wave.begin(), wave.end());
+  CMemFile file;
+  file.Attach(pack.data(), static_cast<uint32_t>(pack.size()));
+  ASSERT_EQ(file.Seek(100, CFile::begin), 100);
+  // A size beyond the file is cut to what the file holds.
+  EXPECT_EQ(audio->LoadSound(&file, 0x7FFFFFFF, 12), 1);
+  EXPECT_EQ(RowBytes(12), std::vector<uint8_t>(400, 9));
+  file.Seek(100, CFile::begin);
+  EXPECT_TRUE(manager->LoadChannel(&file, static_cast<uint32_t>(wave.size()), 13, "x"));
+  EXPECT_EQ(RowBytes(13, 3), std::vector<uint8_t>(400, 9));
+  file.Seek(0, CFile::begin);
+  EXPECT_EQ(audio->LoadSound(&file, static_cast<uint32_t>(wave.size()), 12), 0);
+  EXPECT_FALSE(manager->LoadChannel(&file, 50, 13, "x"));
+  EXPECT_EQ(manager->GetRowBuffer(13, 0), nullptr);
+  EXPECT_EQ(audio->LoadSound(static_cast<CFile*>(nullptr), 10, 12), 0);
+}
+
 TEST(AudioSystemInit, WithoutAnAudioDeviceThereIsNoSound) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   CAudioDevice::SetSinkKind(AudioSinkKind::Sdl);
