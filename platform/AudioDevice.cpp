@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/HeadlessBackend.h"
+
 namespace {
 
 std::atomic<AudioSinkKind> g_sinkKind{AudioSinkKind::Sdl};
@@ -25,7 +27,11 @@ AudioSinkKind CAudioDevice::GetSinkKind() { return g_sinkKind; }
 
 CAudioDevice* CAudioDevice::Create(uint32_t rate) {
   if (rate == 0) return nullptr;
-  auto* device = new CAudioDevice(g_sinkKind, rate);
+  AudioSinkKind kind = g_sinkKind;
+  // Under the headless backend nothing may reach a real device: the null sink stands in.
+  if (kind == AudioSinkKind::Sdl && dynamic_cast<CHeadlessBackend*>(GetPlatform()))
+    kind = AudioSinkKind::Null;
+  auto* device = new CAudioDevice(kind, rate);
   if (device->m_kind == AudioSinkKind::Sdl && !device->OpenSdl()) {
     delete device;
     return nullptr;

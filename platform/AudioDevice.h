@@ -14,6 +14,8 @@ enum class AudioSinkKind { Sdl, Null, Capture };
 class CAudioDevice {
  public:
   // Which sink the next Create opens (process-wide; tests choose the capture or null sink).
+  // While the headless platform backend is installed the SDL sink is never opened: the null
+  // sink takes its place.
   static void SetSinkKind(AudioSinkKind kind);
   static AudioSinkKind GetSinkKind();
 

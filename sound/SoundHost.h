@@ -19,6 +19,7 @@ class CSoundHost {
   virtual uint32_t GetTime() const = 0;
   // The script's state byte of a channel (0 idle) when a fade ends or finds nothing playing.
   virtual void SetScriptChannelState(int channel, uint8_t state) = 0;
-  // True once after the window was activated again: a fade-in then waits 400 ms first.
-  virtual bool TakeResumeDelay() { return false; }
+  // Called as a channel fade-in starts: the first one after the window was activated again
+  // waits 400 ms here.
+  virtual void WaitResumeDelay() {}
 };

@@ -1,9 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "sound/SoundTables.h"
@@ -265,8 +263,7 @@ bool CSoundManager::FadeInChannel(int channel, uint32_t ms) {
   m_fadingOut[channel] = 0;
   m_fadingIn[channel] = 1;
   SetChannelVolume(channel, 0);
-  if (m_host && m_host->TakeResumeDelay())
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  if (m_host) m_host->WaitResumeDelay();
   return true;
 }
 
