@@ -1,9 +1,12 @@
 // Sound files from outside: WAVE parsing, the channel reader and whole-file loads (Ogg Vorbis,
-// PCM, IMA ADPCM) into a channel of a sound manager on the null sink.
+// PCM, IMA and MS ADPCM) into a channel of a sound manager on the null sink; and the same
+// bytes read as the saved sound state of a game.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "sound/AudioSystem.h"
+#include "sound/SoundSaveState.h"
 #include "sound/WaveParser.h"
 
 namespace {
@@ -45,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t pcmSize = 0;
   if (ReadRiffWave(data, size, format, &pcm, &pcmSize) && pcmSize) {
     volatile uint8_t sink = pcm[pcmSize - 1];
+    (void)sink;
+  }
+  // The same bytes as a saved sound state: every name must end inside its field.
+  SoundSaveState state;
+  if (ReadSoundSaveState(data, size, state)) {
+    size_t total = std::strlen(state.musicIntro) + std::strlen(state.musicLoop);
+    for (const char* name = state.loopingEffects; *name; name += std::strlen(name) + 1) {
+      total += std::strlen(name);
+      if (name + std::strlen(name) + 1 >= state.loopingEffects + sizeof state.loopingEffects) break;
+    }
+    volatile size_t sink = total;
     (void)sink;
   }
   CAudioSystem* audio = Audio();
