@@ -61,6 +61,8 @@ void CMainWnd::SetFullScreen(int32_t full, uint32_t force) {
   } else {
     g_theApp.m_fullScreen = 0;
     SetDisplayMode(0, static_cast<uint8_t>(force));
+    // The desktop mode once more, whatever the recorded mode says.
+    if (p && p->IsFullScreen()) p->SetFullScreen(false);
     ShowTaskbar(1, 1);
     PlaceWindow(false);
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with a minimal game folder, checks that it
-# opens an 800x600 window, asks it to close (SIGTERM arrives as a close request) and checks
-# that the setup file was written back. Bounded in time throughout.
+# opens an 800x600 window and that a second start is refused, asks it to close (SIGTERM
+# arrives as a close request) and checks that the setup file was written back. Bounded in time
+# throughout.
 set -euo pipefail
 exe=$1
 work=$(mktemp -d)
@@ -21,6 +22,10 @@ timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wid=$(timeout 30 xdotool search --sync --name "^Quorvane$" | head -1)
   if [ -z "$wid" ]; then echo "no window appeared"; kill -KILL $pid; exit 1; fi
   xwininfo -id "$wid" >"$2/info"
+  # A second start is refused at once and asks the first to come to the front, which lives on.
+  if ! timeout 30 "$1" "$2/game"; then echo "second start failed"; kill -KILL $pid; exit 1; fi
+  sleep 0.5
+  if ! kill -0 $pid 2>/dev/null; then echo "first instance died"; exit 1; fi
   kill -TERM $pid
   for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "did not close"; kill -KILL $pid; exit 1; fi

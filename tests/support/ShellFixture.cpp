@@ -14,6 +14,7 @@
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "files/SaveFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
 #include "platform/ProgramFolder.h"
@@ -26,6 +27,8 @@ void ResetShellGlobals() {
   }
   delete g_input;
   g_input = nullptr;
+  // The save file is a static object of the process: each test starts with it closed.
+  if (g_saveFile.IsOpen()) g_saveFile.Close();
   delete g_instanceMutex;
   g_instanceMutex = nullptr;
   g_theApp.~CGameApp();
