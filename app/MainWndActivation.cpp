@@ -4,6 +4,7 @@
 #include "app/MainWnd.h"
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
+#include "sound/AudioSystem.h"
 
 int32_t CMainWnd::SetDisplayMode(uint8_t full, uint8_t force) {
   CPlatformBackend* p = GetPlatform();
@@ -71,6 +72,9 @@ void CMainWnd::SetFullScreen(int32_t full, uint32_t force) {
 }
 
 void CMainWnd::OnActivateApp(uint8_t active) {
+  // Only sounds made to keep playing in the background stay audible while inactive.
+  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+    if (sound->GetDevice()) sound->GetDevice()->SetAppActive(active != 0);
   if (active) {
     m_appActive = 1;
     m_resumePending = 1;
