@@ -14,10 +14,8 @@ void TransitionIdle() {
 }
 
 void TransitionWaitUntil(uint32_t t) {
-  while (!TimeReached(TransitionNow(), t)) {
-    if (!GetPlatform()) return;
-    TransitionIdle();
-  }
+  // Without a platform the clock is the process's own and the wait spins on it.
+  while (!TimeReached(TransitionNow(), t)) TransitionIdle();
 }
 
 bool TransitionSkipRequested() { return g_input && g_input->IsSkipRequested(); }

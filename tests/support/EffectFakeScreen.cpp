@@ -56,7 +56,7 @@ void EffectTest::SetUp() {
   m_backend.SetPassHook([this] {
     if (m_perPump) m_backend.AdvanceTime(m_perPump);
     if (m_onPump) m_onPump();
-    m_backend.SetKeyDown(VK_CONTROL, TimeReached(m_backend.GetTimeMs(), m_skipFrom));
+    m_backend.SetKeyDown(VK_CONTROL, m_skipSet && TimeReached(m_backend.GetTimeMs(), m_skipFrom));
   });
 }
 
@@ -67,6 +67,7 @@ void EffectTest::TearDown() {
 }
 
 void EffectTest::SkipFrom(uint32_t t) {
+  m_skipSet = true;
   m_skipFrom = t;
   m_backend.SetKeyDown(VK_CONTROL, TimeReached(m_backend.GetTimeMs(), t));
 }

@@ -77,6 +77,7 @@ class EffectTest : public ::testing::Test {
  private:
   CPlatformBackend* m_oldBackend = nullptr;
   CInputState* m_oldInput = nullptr;
-  uint32_t m_skipFrom = UINT32_MAX;
+  bool m_skipSet = false;
+  uint32_t m_skipFrom = 0;
   uint32_t m_perPump = 0;
 };
