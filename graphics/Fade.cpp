@@ -60,6 +60,8 @@ bool RunColorFade(CTransitionScreen& screen, const ColorFadeRequest& q) {
         if (level != last || (q.watchClosing && screen.IsClosing())) break;
         TransitionIdle();
       }
+      // The window is going away: the frames stop and the fade goes to its end state.
+      if (q.watchClosing && screen.IsClosing()) break;
       const uint32_t used = fadeIn ? level : 255 - level;
       for (int32_t y = 0; y < kH; ++y)
         FadeColorRow(work->GetRow(y), picture.get() + y * rowBytes, kW, used, q.r, q.g, q.b,
