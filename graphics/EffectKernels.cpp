@@ -117,9 +117,59 @@ void BlendRowConstant(uint8_t* dst, const uint8_t* src, size_t count, uint8_t al
       dst[i * 4 + c] = static_cast<uint8_t>((src[i * 4 + c] * a >> 8) + (dst[i * 4 + c] * na >> 8));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define QV_HAVE_AVX2_PATH 1
+#include <immintrin.h>
+namespace {
+// Eight pixels per step; chosen at run time where the processor has AVX2 (the same results).
+__attribute__((target("avx2"))) size_t MixRowWeightedAvx2(uint8_t* dst, const uint8_t* newPx,
+                                                           const uint8_t* oldPx,
+                                                           const uint8_t* weights, size_t count,
+                                                           bool exactEnds) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i k255 = _mm256_set1_epi16(255);
+  // Each weight byte into the four 16-bit lanes of its pixel, for the low and high unpacks.
+  const __m256i spreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,
+                                            4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
+  const __m256i spreadHi = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1,
+                                            6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(newPx + i * 4));
+    __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oldPx + i * 4));
+    int64_t w8;
+    std::memcpy(&w8, weights + i, 8);
+    __m256i wb = _mm256_set1_epi64x(w8);
+    __m256i wLo = _mm256_shuffle_epi8(wb, spreadLo), wHi = _mm256_shuffle_epi8(wb, spreadHi);
+    __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(n, zero), wLo),
+                         _mm256_mullo_epi16(_mm256_unpacklo_epi8(o, zero), _mm256_sub_epi16(k255, wLo))), 8);
+    __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(n, zero), wHi),
+                         _mm256_mullo_epi16(_mm256_unpackhi_epi8(o, zero), _mm256_sub_epi16(k255, wHi))), 8);
+    __m256i r = _mm256_packus_epi16(lo, hi);
+    if (exactEnds) {
+      __m256i w = _mm256_packus_epi16(wLo, wHi);
+      r = _mm256_blendv_epi8(r, o, _mm256_cmpeq_epi8(w, zero));
+      r = _mm256_blendv_epi8(r, n, _mm256_cmpeq_epi8(w, _mm256_set1_epi8(-1)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), r);
+  }
+  return i;
+}
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+}  // namespace
+#endif
+
 void MixRowWeighted(uint8_t* dst, const uint8_t* newPx, const uint8_t* oldPx,
                     const uint8_t* weights, size_t count, bool exactEnds) {
   size_t i = 0;
+#if defined(QV_HAVE_AVX2_PATH)
+  if (HasAvx2()) i = MixRowWeightedAvx2(dst, newPx, oldPx, weights, count, exactEnds);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i k255 = _mm_set1_epi16(255);
@@ -151,9 +201,36 @@ void MixRowWeighted(uint8_t* dst, const uint8_t* newPx, const uint8_t* oldPx,
   }
 }
 
+#if defined(QV_HAVE_AVX2_PATH)
+namespace {
+__attribute__((target("avx2"))) size_t SelectRowAvx2(uint8_t* dst, const uint8_t* newPx,
+                                                      const uint8_t* oldPx, const uint8_t* select,
+                                                      size_t count) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Each select byte into the four bytes of its pixel.
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                                          4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    int64_t s8;
+    std::memcpy(&s8, select + i, 8);
+    __m256i sel = _mm256_shuffle_epi8(_mm256_set1_epi64x(s8), spread);
+    __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(newPx + i * 4));
+    __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(oldPx + i * 4));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
+                        _mm256_blendv_epi8(n, o, _mm256_cmpeq_epi8(sel, zero)));
+  }
+  return i;
+}
+}  // namespace
+#endif
+
 void SelectRow(uint8_t* dst, const uint8_t* newPx, const uint8_t* oldPx, const uint8_t* select,
                size_t count) {
   size_t i = 0;
+#if defined(QV_HAVE_AVX2_PATH)
+  if (HasAvx2()) i = SelectRowAvx2(dst, newPx, oldPx, select, count);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   for (; i + 4 <= count; i += 4) {
