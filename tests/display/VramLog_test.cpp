@@ -144,8 +144,7 @@ TEST_F(VramLogTest, BlendsScaleTheRecordAlpha) {
   log.OnBlend(9, 0, 0, 50, 50, 8, 0, 0, 200);
   bool found = false;
   for (const VramLogRecord& r : log.GetRecords())
-    if (r.slot == 9 && r.type == kVramLogFill && r.operation == kVramOpAlphaBlend &&
-        r.groupCount == 0) {
+    if (r.slot == 9 && r.type == kVramLogFill && r.operation == kVramOpAlphaBlend) {
       EXPECT_EQ(r.colour >> 24, expected);
       found = true;
     }
