@@ -58,6 +58,9 @@ void CDisplayHost::GetFontFace(std::string& face, uint32_t& charset) {
 CDisplay::CDisplay(CDisplayHost* host, uint8_t hasMmx)
     : m_hasMmx(hasMmx), m_host(host), m_vramLog(this) {}
 
+CDisplay::CDisplay(std::unique_ptr<CDisplayHost> host, uint8_t hasMmx)
+    : m_hasMmx(hasMmx), m_ownedHost(std::move(host)), m_host(m_ownedHost.get()), m_vramLog(this) {}
+
 CDisplay::~CDisplay() = default;
 
 int32_t CDisplay::Init() {

@@ -24,6 +24,8 @@ class CDisplay {
  public:
   // host may be null: nothing is painted and no picture can be loaded.
   explicit CDisplay(CDisplayHost* host = nullptr, uint8_t hasMmx = 0);
+  // The display keeps the host for its life.
+  CDisplay(std::unique_ptr<CDisplayHost> host, uint8_t hasMmx);
   virtual ~CDisplay();
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
@@ -176,6 +178,7 @@ class CDisplay {
   void FillCanvasBlack(const SurfaceRect& rect);
   static int32_t SlotIndex(int32_t slot) { return slot < 0 ? -1 : slot % kVramSlotCount; }
 
+  std::unique_ptr<CDisplayHost> m_ownedHost;
   CDisplayHost* m_host;
   CVramLog m_vramLog;
   std::unique_ptr<CDibSurface> m_vram[kVramSlotCount];
