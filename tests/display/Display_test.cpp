@@ -1,20 +1,24 @@
 // The display's slots, drawing, text, painting through the view origin, captures and thumbnails,
 // against a fake window canvas and image archive.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
 #include "tests/support/DisplayFakeHost.h"
 #include "tests/support/GlyphFake.h"
+#include "tools/lib/SaveFileImage.h"
 
 namespace {
 
@@ -442,6 +446,47 @@ TEST_F(DisplayTextTest, TextStreamStopsAtItsLength) {
     m_display.DrawTextStream(10, 0, 0, copy.get(), static_cast<int32_t>(s.size()));
   }
   EXPECT_TRUE(Ink(0, 0));  // the last one drew its "a"
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayTest, SaveThumbnailsAreReadBackIntoASlot) {
+  // A save file whose entry 2 holds a slot record: 56 bytes, then the thumbnail B, G, R.
+  char pattern[] = "/tmp/qvthumb.XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string folder = pattern;
+  std::vector<uint8_t> record(56 + kThumbnailSize, 0);
+  for (size_t i = 0; i < kThumbnailSize / 3; ++i) {
+    record[56 + i * 3] = static_cast<uint8_t>(i);
+    record[56 + i * 3 + 1] = 0x22;
+    record[56 + i * 3 + 2] = 0x33;
+  }
+  CSaveFileImage image;
+  image.AppendEntry(2, record, 1);
+  // Entry 3 is cut short inside the thumbnail: the rest stays black.
+  image.AppendEntry(3, std::vector<uint8_t>(record.begin(), record.begin() + 56 + 300), 1);
+  ASSERT_TRUE(image.WriteToFile(folder + "/MOLDAN.SAV"));
+  ASSERT_TRUE(g_saveFile.Open((folder + "/MOLDAN.SAV").c_str()));
+
+  ASSERT_EQ(m_display.SetupVram(12, 300, 200), 1);
+  EXPECT_FALSE(m_display.LoadSaveThumbnail(2, 13, 0, 0));  // empty slot
+  EXPECT_TRUE(m_display.LoadSaveThumbnail(2, 12, 10, 20));
+  const CDibSurface& s = *m_display.GetVram(12);
+  EXPECT_EQ(DisplayPixel(s, 10, 20), 0x332200u);
+  EXPECT_EQ(DisplayPixel(s, 10 + 5, 20 + 1), 0x332200u | ((112 + 5) & 0xFF));
+  EXPECT_EQ(DisplayPixel(s, 10 + 111, 20 + 83), 0x332200u | ((112 * 84 - 1) & 0xFF));
+  EXPECT_EQ(DisplayPixel(s, 9, 20), 0u);
+  // Entry 3 ends the file 100 pixels into its thumbnail: those come back, the rest is black.
+  EXPECT_TRUE(m_display.LoadSaveThumbnail(3, 12, 150, 0));
+  EXPECT_EQ(DisplayPixel(s, 150 + 99, 0), 0x332200u | 99u);
+  EXPECT_EQ(DisplayPixel(s, 150 + 111, 83), 0u);
+  // Save slots outside the directory give a black picture.
+  EXPECT_TRUE(m_display.LoadSaveThumbnail(64, 12, 0, 100));
+  EXPECT_EQ(DisplayPixel(s, 0, 100), 0u);
+  g_saveFile.Close();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
