@@ -415,7 +415,7 @@ void CDisplay::DrawTextVram(int32_t slot, int32_t x, int32_t y, const char* text
     widest = std::max(widest, advance);
   }
   RepaintSlotRect(SlotIndex(slot),
-                  {x - 2, y - 2, x + widest + 2, y + lines * (m_textHeight + 2) + 2});
+                  {x - 2, y - 2, x + widest + 2, y + lines * (m_textHeight + 2)});
 }
 
 void CDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream,
@@ -479,7 +479,11 @@ void CDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t*
           continue;
         }
         char ch[3] = {};
-        if (p > stream && p[-1] == 0x7F) {
+        if (b == 0x5C && !escape) {
+          // A backslash with nothing after it is drawn as itself.
+          ch[0] = '\\';
+          ++p;
+        } else if (p > stream && p[-1] == 0x7F) {
           ch[0] = static_cast<char>(b);
           ++p;
         } else if (b >= 0x81) {

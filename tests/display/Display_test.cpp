@@ -397,7 +397,7 @@ TEST_F(DisplayTextTest, LinesAreCutByBytesAndIndented) {
   EXPECT_FALSE(Ink(10 + 8 * 30, 56));
   EXPECT_FALSE(Ink(10, 74));
   ASSERT_EQ(m_host.m_repaints.size(), 1u);
-  EXPECT_TRUE(SameRect(m_host.m_repaints[0], {8, 18, 10 + 240 + 2, 20 + 3 * 18 + 2}));
+  EXPECT_TRUE(SameRect(m_host.m_repaints[0], {8, 18, 10 + 240 + 2, 20 + 2 * 18 + 16 + 2}));
 }
 
 TEST_F(DisplayTextTest, OversizedLayoutsAreCutToTheLine) {
@@ -427,6 +427,12 @@ TEST_F(DisplayTextTest, TextStreamCodes) {
   EXPECT_EQ(DisplayPixel(s, 16, 0), 0x102030u);  // "１", 16 wide
   EXPECT_EQ(DisplayPixel(s, 32, 0), 0x102030u);  // "c"
   EXPECT_EQ(m_display.m_textColour[2], 0x10);   // the colour stays for later text
+
+  // An escaped backslash is a compact code; one right before the end of the text is itself.
+  m_glyphs.SetGlyph("\\", {{0, 1}}, 8);
+  const uint8_t tail[] = {0xFF, 0x7F, 'a', 0x5C, 0x00};
+  m_display.DrawTextStream(10, 0, 50, tail, sizeof(tail));
+  EXPECT_EQ(DisplayPixel(s, 8, 51), 0x102030u);
 }
 
 TEST_F(DisplayTextTest, TextStreamStopsAtItsLength) {
