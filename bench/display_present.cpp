@@ -53,6 +53,26 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame);
 
+// The two blends a replayed log and the effects draw with, over a whole frame.
+void BM_BlendFrame(benchmark::State& state) {
+  CDibSurface src, dst;
+  src.Create32Bit(800, 600);
+  src.AllocAlpha(800, 600, false);
+  dst.Create32Bit(800, 600);
+  for (int32_t i = 0; i < 800 * 600; ++i) src.GetAlpha()[i] = static_cast<uint8_t>(i);
+  bool alphaPlane = state.range(0) != 0;
+  for (auto _ : state) {
+    if (alphaPlane)
+      CDisplay::AlphaBlendSurfaces(&src, 0, 0, 800, 600, &dst, 0, 0, 200, nullptr, nullptr);
+    else
+      CDisplay::BlendSurfaces(&src, 0, 0, 800, 600, &dst, 0, 0, 128, nullptr, nullptr);
+    benchmark::DoNotOptimize(dst.GetBits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{800} * 600 * 4);
+}
+BENCHMARK(BM_BlendFrame)->Arg(0)->Arg(1);
+
 void BM_MemcpyFrame(benchmark::State& state) {
   std::vector<uint8_t> a(static_cast<size_t>(800) * 600 * 4, 1), b(a.size());
   for (auto _ : state) {
