@@ -786,6 +786,22 @@ void CDisplay::MsgWndKeyUp(uint32_t) {}
 bool CDisplay::MsgWndLogHasTwoPages() { return false; }
 CDibSurface* CDisplay::MsgWndGetFrameSurface() { return nullptr; }
 void CDisplay::MsgWndResetMouse(SurfacePoint) {}
+bool CDisplay::MsgWndCreateFrame(int32_t, const char*, const char*, const char*, const char*,
+                                 const char*, const char*) {
+  return false;
+}
+void CDisplay::MsgWndSetStringRegister(int32_t, int32_t, const char*, int32_t) {}
+void CDisplay::MsgWndSetFontHeight(int32_t, int32_t) {}
+void CDisplay::MsgWndSetFontStyle(int32_t, int32_t) {}
+void CDisplay::MsgWndOpenText(int32_t) {}
+void CDisplay::MsgWndCloseText(int32_t) {}
+void CDisplay::MsgWndCloseChoices(int32_t) {}
+void CDisplay::MsgWndSetColour(int32_t, int32_t, uint32_t) {}
+void CDisplay::MsgWndSetFontFlag(int32_t, int32_t, int32_t, int32_t) {}
+void CDisplay::MsgWndSetTextArea(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void CDisplay::MsgWndSetFrameOrigin(int32_t, int32_t, int32_t) {}
+void CDisplay::MsgWndAddVoicePrefix(int32_t, const char*) {}
+void CDisplay::MsgWndSetDefaultCharacter(int32_t) {}
 
 // --- compact codes ---
 

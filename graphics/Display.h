@@ -142,6 +142,21 @@ class CDisplay {
   bool MsgWndLogHasTwoPages();
   CDibSurface* MsgWndGetFrameSurface();
   void MsgWndResetMouse(SurfacePoint point);
+  bool MsgWndCreateFrame(int32_t window, const char* frameImage, const char* buttonImage,
+                         const char* maskName, const char* indicatorImage, const char* autoImage,
+                         const char* skipImage);
+  void MsgWndSetStringRegister(int32_t window, int32_t reg, const char* text, int32_t length);
+  void MsgWndSetFontHeight(int32_t window, int32_t height);
+  void MsgWndSetFontStyle(int32_t window, int32_t bits);
+  void MsgWndOpenText(int32_t window);
+  void MsgWndCloseText(int32_t window);
+  void MsgWndCloseChoices(int32_t window);
+  void MsgWndSetColour(int32_t window, int32_t kind, uint32_t colour);
+  void MsgWndSetFontFlag(int32_t window, int32_t kind, int32_t value, int32_t recreate);
+  void MsgWndSetTextArea(int32_t window, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void MsgWndSetFrameOrigin(int32_t window, int32_t x, int32_t y);
+  void MsgWndAddVoicePrefix(int32_t character, const char* prefix);
+  void MsgWndSetDefaultCharacter(int32_t character);
 
   // --- fields ---
   uint8_t m_hasMmx = 0;
