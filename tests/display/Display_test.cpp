@@ -496,3 +496,24 @@ TEST_F(DisplayTest, SaveThumbnailsAreReadBackIntoASlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayTest, MessageWindowCallsDoNothingWithoutAWindow) {
+  ASSERT_EQ(m_display.m_holder, nullptr);
+  m_display.ShowMessageWindow(0, 300);
+  m_display.MsgWndUserSlide(1);
+  m_display.MsgWndSetCharUnits(40);
+  const uint8_t stream[] = {0xFF, 0x7F, 'a', 0};
+  m_display.MsgWndStartText(0, stream, sizeof(stream));
+  EXPECT_FALSE(m_display.IsMessageWindowSliding());
+  EXPECT_EQ(m_display.MsgWndGetVisibility(), 0);
+  EXPECT_FALSE(m_display.MsgWndIsWaitingForClick());
+  EXPECT_EQ(m_display.MsgWndGetCharUnits(), 0);
+  EXPECT_FALSE(m_display.MsgWndLogHasTwoPages());
+  EXPECT_EQ(m_display.MsgWndGetFrameSurface(), nullptr);
+  EXPECT_FALSE(m_display.MsgWndCreateFrame(0, "frame", nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(m_host.m_repaints.empty());
+}
+
+}  // namespace
