@@ -1,0 +1,195 @@
+#include "files/SaveFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/FilePath.h"
+
+CSaveFile g_saveFile;
+
+namespace {
+
+void PutU32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t GetU32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+constexpr uint32_t kOptionsAt = 2888;
+constexpr uint32_t kVoiceFlagsAt = 3088;
+
+}  // namespace
+
+void EncodeSaveFileHeader(const SaveFileHeader& h, uint8_t* out) {
+  PutU32(out + 0, h.firstDataOffset);
+  PutU32(out + 4, h.entryCount);
+  std::memcpy(out + 8, h.reserved, sizeof h.reserved);
+  out[kOptionsAt + 0] = h.autoAdvanceWait;
+  out[kOptionsAt + 1] = h.effectSpeed;
+  out[kOptionsAt + 2] = h.optionVar43;
+  out[kOptionsAt + 3] = h.skipMode;
+  out[kOptionsAt + 4] = h.optionVar19;
+  out[kOptionsAt + 5] = h.quickWithoutConfirm;
+  std::memcpy(out + 2894, h.reserved2, sizeof h.reserved2);
+  std::memcpy(out + kVoiceFlagsAt, h.voiceFlags, sizeof h.voiceFlags);
+  out[3343] = h.reserved3;
+}
+
+void DecodeSaveFileHeader(const uint8_t* in, SaveFileHeader* h) {
+  h->firstDataOffset = GetU32(in + 0);
+  h->entryCount = GetU32(in + 4);
+  std::memcpy(h->reserved, in + 8, sizeof h->reserved);
+  h->autoAdvanceWait = in[kOptionsAt + 0];
+  h->effectSpeed = in[kOptionsAt + 1];
+  h->optionVar43 = in[kOptionsAt + 2];
+  h->skipMode = in[kOptionsAt + 3];
+  h->optionVar19 = in[kOptionsAt + 4];
+  h->quickWithoutConfirm = in[kOptionsAt + 5];
+  std::memcpy(h->reserved2, in + 2894, sizeof h->reserved2);
+  std::memcpy(h->voiceFlags, in + kVoiceFlagsAt, sizeof h->voiceFlags);
+  h->reserved3 = in[3343];
+}
+
+void EncodeSaveDirectory(const SaveDirEntry* entries, uint8_t* out) {
+  for (uint32_t i = 0; i < kSaveDirEntryCount; ++i) {
+    uint8_t* p = out + i * kSaveDirEntrySize;
+    PutU32(p + 0, entries[i].offset);
+    PutU32(p + 4, entries[i].size);
+    PutU32(p + 8, entries[i].kind);
+    std::memcpy(p + 12, entries[i].reserved, sizeof entries[i].reserved);
+  }
+}
+
+void DecodeSaveDirectory(const uint8_t* in, SaveDirEntry* entries) {
+  for (uint32_t i = 0; i < kSaveDirEntryCount; ++i) {
+    const uint8_t* p = in + i * kSaveDirEntrySize;
+    entries[i].offset = GetU32(p + 0);
+    entries[i].size = GetU32(p + 4);
+    entries[i].kind = GetU32(p + 8);
+    std::memcpy(entries[i].reserved, p + 12, sizeof entries[i].reserved);
+  }
+}
+
+SaveFileHeader MakeNewSaveFileHeader() {
+  SaveFileHeader h;
+  std::memset(&h, 0, sizeof h);
+  h.firstDataOffset = kSaveFirstDataOffset;
+  h.entryCount = kSaveDirEntryCount;
+  h.autoAdvanceWait = 13;
+  h.skipMode = 1;
+  std::memset(h.voiceFlags, 3, sizeof h.voiceFlags);
+  return h;
+}
+
+CSaveFile::CSaveFile() {
+  std::memset(m_path, 0, sizeof m_path);
+  std::memset(&m_header, 0, sizeof m_header);
+  std::memset(m_directory, 0, sizeof m_directory);
+}
+
+CSaveFile::~CSaveFile() { Close(); }
+
+bool CSaveFile::Open(const char* path) {
+  Close();
+  std::memset(m_path, 0, sizeof m_path);
+  if (!path) return false;
+  std::strncpy(m_path, path, sizeof m_path - 1);
+  std::string host;
+  if (!MakeHostPathForCreate(m_path, &host)) return false;
+  if (!m_file.OpenReadWriteExclusive(host, nullptr)) return false;
+
+  std::memset(&m_header, 0, sizeof m_header);
+  std::memset(m_directory, 0, sizeof m_directory);
+  if (m_file.GetLength() > 0) {
+    // An existing file is used as it is; a short one is read as far as it goes.
+    uint8_t bytes[kSaveFirstDataOffset] = {};
+    m_file.ReadAt(0, bytes, sizeof bytes);
+    DecodeSaveFileHeader(bytes, &m_header);
+    DecodeSaveDirectory(bytes + kSaveHeaderSize, m_directory);
+    return true;
+  }
+  m_header = MakeNewSaveFileHeader();
+  uint8_t header[kSaveHeaderSize];
+  uint8_t directory[kSaveDirectorySize];
+  EncodeSaveFileHeader(m_header, header);
+  EncodeSaveDirectory(m_directory, directory);
+  if (!m_file.WriteAt(0, header, sizeof header) || !m_file.Flush() ||
+      !m_file.WriteAt(kSaveHeaderSize, directory, sizeof directory) || !m_file.Flush()) {
+    m_file.Close();
+    return false;
+  }
+  // The first header write after creation stores these as 0xFF, as files made by the game do.
+  std::memset(m_header.reserved, 0xFF, sizeof m_header.reserved);
+  return true;
+}
+
+bool CSaveFile::Close() {
+  if (!m_file.IsOpen()) return true;
+  bool ok = Flush();
+  m_file.Close();
+  return ok;
+}
+
+bool CSaveFile::Flush() {
+  if (!m_file.IsOpen()) return false;
+  uint8_t bytes[kSaveFirstDataOffset];
+  EncodeSaveFileHeader(m_header, bytes);
+  EncodeSaveDirectory(m_directory, bytes + kSaveHeaderSize);
+  bool written = m_file.WriteAt(0, bytes, sizeof bytes);
+  return m_file.Flush() && written;
+}
+
+bool CSaveFile::ZeroFill(uint32_t offset, uint32_t size) {
+  if (!m_file.IsOpen()) return false;
+  static const uint8_t zeros[65536] = {};
+  bool ok = true;
+  for (uint64_t done = 0; ok && done < size;) {
+    uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(sizeof zeros, size - done));
+    ok = m_file.WriteAt(uint64_t{offset} + done, zeros, n);
+    done += n;
+  }
+  return m_file.Flush() && ok;
+}
+
+bool CSaveFile::ResizeEntry(uint32_t entry, uint32_t newSize) {
+  if (!m_file.IsOpen() || entry >= kSaveDirEntryCount) return false;
+  SaveDirEntry& e = m_directory[entry];
+  const uint32_t oldSize = e.size;
+  if (oldSize >= newSize) return true;
+  if (!m_file.Flush()) return false;
+  const uint64_t fileSize = m_file.GetLength();
+  const uint64_t end = uint64_t{e.offset} + oldSize;
+  const uint32_t growth = newSize - oldSize;
+  // Only a block inside the data area can be grown; anything else would move the header or
+  // blocks that do not belong to it.
+  if (e.offset < kSaveFirstDataOffset || end > fileSize) return false;
+  if (fileSize + growth > UINT32_MAX) return false;  // offsets are 32-bit
+
+  // Move the tail back by `growth`, last chunk first, so nothing is overwritten before it moved.
+  const uint32_t kChunk = 1 << 20;
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kChunk]);
+  if (!buffer) return false;
+  uint64_t left = fileSize - end;
+  while (left > 0) {
+    uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(kChunk, left));
+    uint64_t from = end + left - n;
+    if (m_file.ReadAt(from, buffer.get(), n) != n) return false;
+    if (!m_file.WriteAt(from + growth, buffer.get(), n)) return false;
+    left -= n;
+  }
+  for (uint32_t i = 0; i < kSaveDirEntryCount; ++i) {
+    // The entry itself stays where it is even when it was empty (its offset then equals end).
+    if (i != entry && m_directory[i].offset != 0 && m_directory[i].offset >= end)
+      m_directory[i].offset += growth;
+  }
+  e.size = newSize;
+  return true;
+}
