@@ -1,0 +1,39 @@
+#include "graphics/ImageArchive.h"
+
+#include <cstdio>
+#include <new>
+
+#include "platform/ShiftJis.h"
+
+CImageArchive::~CImageArchive() = default;
+
+std::unique_ptr<CDibSurface> CImageArchive::LoadSurface(const char* name, bool quiet) {
+  uint32_t size = 0;
+  const uint8_t* data = name ? LoadWhole(name, size) : nullptr;
+  if (!data) {
+    if (!quiet) {
+      const char* format = SjisText("%s がオープンできません。");
+      std::string text(std::snprintf(nullptr, 0, format, name ? name : "") + 1, '\0');
+      std::snprintf(text.data(), text.size(), format, name ? name : "");
+      text.pop_back();
+      ShowMessage(text);
+    }
+    return nullptr;
+  }
+  std::unique_ptr<CDibSurface> surface = DecodePxq(data, size);
+  if (!surface) surface = DecodePng(data, size);
+  FreeLoaded();
+  return surface;
+}
+
+std::unique_ptr<CDibSurface> CImageArchive::LoadPxm(const char* name) {
+  CFile* file = name ? OpenFileObject(name) : nullptr;
+  if (!file) return nullptr;
+  std::unique_ptr<CDibSurface> surface = LoadTaggedImage(*file);
+  CloseFile();
+  return surface;
+}
+
+void CImageArchive::ShowMessage(const std::string& textSjis) {
+  std::fprintf(stderr, "%s\n", SjisToUtf8(textSjis).c_str());
+}
