@@ -1,0 +1,321 @@
+// The main window: creation of every subsystem's object, painting, posted messages, services,
+// the frame tick, closing and teardown.
+#include "app/MainWnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/CursorSet.h"
+#include "app/GameApp.h"
+#include "app/GameClock.h"
+#include "app/InputState.h"
+#include "platform/MessageQueue.h"
+#include "platform/PlatformBackend.h"
+#include "platform/ShiftJis.h"
+#include "res/Resources.h"
+
+// Answer of the quit question: yes closes the window (the close comes round again), no lets the
+// engine swallow the click that answered.
+int32_t QuitConfirmCallback(int32_t answer, void* window) {
+  auto* wnd = static_cast<CMainWnd*>(window);
+  if (answer) {
+    if (wnd) wnd->m_closing = 1;
+    PostAppMessage(kMsgClose);
+  } else if (wnd && wnd->m_scriptEngine) {
+    // [script engine: swallow the click that answered]
+  }
+  return 1;
+}
+
+CMainWnd::CMainWnd() { m_accelerators = kAccelerators; }
+
+CMainWnd::~CMainWnd() {
+  ShowBaseBars(1);
+  // Each only when present; the subsystems add their deletes here in this order:
+  // script engine, display, image archive, audio system, music, effect, voice and data
+  // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  delete m_cursorSet;
+  m_cursorSet = nullptr;
+  // [then the toolbar list, the choice layout mask and the screen manager]
+  delete m_clipRect;
+  m_clipRect = nullptr;
+}
+
+int CMainWnd::CreateMainWindow() {
+  bool full = g_theApp.m_fullScreen != 0;
+  NativeWindowParams params;
+  params.captionSjis = g_theApp.m_title;
+  params.x = 0;
+  params.y = 0;
+  params.bordered = !full;
+  params.visible = true;
+  params.fullScreen = false;  // the display mode is entered below, once the window exists
+  params.icon = g_theApp.m_icon;
+  if (!CreateNativeWindow(params)) return 0;
+  if (CPlatformBackend* p = GetPlatform()) p->ShowNativeWindow(ShowKind::ShowNormal);
+  // Showing the window sizes it: that places it (centred in window mode, at the origin and on
+  // top in full screen).
+  OnSize(SizeType::Restored, kClientWidth, kClientHeight);
+  if (full) SetDisplayMode(1, 0);
+  // [choice popup: m_selectWnd = new CSelectWnd(this);]
+  return 1;
+}
+
+int32_t CMainWnd::OnCreate() {
+  // 1. Default creation processing has nothing that fails here.
+  m_created = 1;
+  // 2. [DirectShow player: m_dshowPlayer = new CDShowPlayer(this);]
+  // 3. [CD audio: m_cdAudio = new CCdAudio(this, g_theApp.m_cdDriveIndex, 2, 0x11);]
+  // 4. [mixer: m_mixer = new CMixer;]
+  // 5. [audio system: m_audioSystem = new CAudioSystem; status = Init(this, code); low four
+  //     bits 1 (no ADPCM) or 2 (no sound output: voices and effects off, music on) ask
+  //     "%s ( CODE = %d:%x )" with kMbYesNo, caption "警告"; No returns -1]
+  // 6. [sound manager: SetEffectMute(!g_theApp.m_effectsEnabled)]
+  // 7. [display: m_display = new CDisplay; Init fails → return -1]
+  // 8. [image archive: open "%s%s" of data folder and image archive name, cache 10; no part →
+  //     message string kIdsArchiveUnusable with the name, kMbIconStop, return -1]
+  // 9. [archive sets: music (cache 0, sequential), effect (3), voice (0), data (3); results
+  //     ignored]
+  // 10. In full-screen mode the window is shown (it is shown already).
+  // 11. [save file: g_saveFile.Open(path from BuildSaveFilePath), result ignored]
+  // 12. [script engine: m_scriptEngine = new CScriptEngine; no scenario buffer → return -1]
+  // 13. Cursor set, with the arrow as default.
+  m_cursorSet = new CCursorSet;
+  m_cursorSet->SetDefaultKind(-2);
+  // 14. [screen manager: m_screenManager = new CSystemScreenManager; Create()]
+  // 15.
+  g_gameClock.Start();
+  // 16. [sound manager: SetChannelVolume(0, effect level), SetChannelVolume(32, voice level)]
+  return 0;
+}
+
+void CMainWnd::OnPaint(const PlatformRect& rect) {
+  bool painted = false;
+  if (m_screenManager) {
+    // [screen manager: while a screen is open, Paint(rect) and painted = true]
+  }
+  if (!painted && m_display) {
+    // [display: Paint(rect) and painted = true]
+  }
+  if (!painted) PresentCanvas(&rect);
+}
+
+bool CMainWnd::OnSetCursor(uint8_t inClient) {
+  if (!inClient || !m_cursorSet) return false;
+  m_cursorSet->Restore();
+  return true;
+}
+
+void CMainWnd::OnClose() {
+  if (!m_closing && m_dshowPlayer) {
+    // [DirectShow player not running → confirm screen: already open → ignore the close
+    //  (return); else type 1, "ゲームを終了しますか？" with QuitConfirmCallback; opened →
+    //  return and wait for the answer]
+  }
+  m_closing = 1;
+  DestroyWindow();
+}
+
+void CMainWnd::OnDestroy() {
+  SetDisplayMode(0, 0);
+  if (m_scriptEngine) {
+    // [script engine: SaveReadFlags()]
+  }
+  delete m_clipRect;
+  m_clipRect = nullptr;
+  if (CPlatformBackend* p = GetPlatform()) p->ClipCursor(nullptr);
+  if (m_audioSystem) {
+    // [sound manager: stop the music channel 33]
+  }
+  if (m_dshowPlayer) {
+    // [SetLeaveFullScreenOnDeactivate(0); DirectShow player Stop()]
+  }
+  if (m_mixer) {
+    // [mixer: write the saved system values back to lines 0, 1 and 2 where present]
+  }
+  CPlatformBackend* p = GetPlatform();
+  do {
+    if (p) p->SleepMs(100);
+  } while (m_effectThreadBusy == 1);
+  g_gameClock.Stop();
+}
+
+void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case kMsgCommand: OnCommand(static_cast<uint32_t>(wParam & 0xFFFF)); break;
+    case kMsgMouseWheel: {
+      auto delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
+      PlatformPoint pt{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+      OnMouseWheel(static_cast<uint32_t>(wParam & 0xFFFF), delta, pt);
+      break;
+    }
+    case kMsgStopMusicChannel:
+      if (m_audioSystem) {
+        // [sound manager: stop channel 33; engine state of channel 33 := 0]
+      }
+      break;
+    case kMsgGameThreadPriority: SetGameThreadPriority(static_cast<uint32_t>(wParam)); break;
+    case kMsgCdFadeEnded:
+      if (m_cdAudio) {
+        // [CD audio: StopAndClose()]
+      }
+      break;
+    case kMsgCdNotify:
+      if (m_cdAudio) {
+        // [CD audio: on a successful notification while playing, OnNotify()]
+      }
+      break;
+    case kMsgMovieEvent:
+      if (m_dshowPlayer && IsVisibleAndNotMinimized()) {
+        // [DirectShow player events]
+      }
+      break;
+    default: break;
+  }
+}
+
+void CMainWnd::RepaintNow(const PlatformRect* rect, bool) {
+  if (!HasWindow()) return;
+  UpdateNow(rect);
+}
+
+int32_t CMainWnd::ShowMessageBox(const char* textSjis, const char* captionSjis, uint32_t flags) {
+  CPlatformBackend* p = GetPlatform();
+  if (!p) return (flags & 0x0F) == kMbYesNo ? kIdNo : kIdOk;
+  uint8_t menu = m_menuAllowed;
+  m_messageBoxOpen = 1;
+  m_menuAllowed = 0;
+  int32_t r = p->ShowMessageBox(textSjis ? textSjis : "", captionSjis ? captionSjis : "", flags);
+  m_messageBoxOpen = 0;
+  m_menuAllowed = menu;
+  return r;
+}
+
+void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {
+  ShowMessageBox(textSjis, g_theApp.m_title.c_str(), flags);
+}
+
+void CMainWnd::SlideMsgWnd(int32_t state) {
+  if (m_display) {
+    // [display: MsgWndUserSlide(state == 2 ? 1 : 0)]
+  }
+  (void)state;
+  if (CPlatformBackend* p = GetPlatform()) p->RaiseWindow();
+}
+
+void CMainWnd::EndScriptInstruction() {
+  if (m_scriptEngine) {
+    // [script engine: EndInstruction()]
+  }
+}
+
+void CMainWnd::ResetMsgWndHover(PlatformPoint point) {
+  if (m_display) {
+    // [display: MsgWndResetMouse(point)]
+  }
+  (void)point;
+}
+
+bool CMainWnd::IsForegroundWindow() {
+  CPlatformBackend* p = GetPlatform();
+  return p && HasWindow() && p->IsWindowActive();
+}
+
+bool CMainWnd::IsVisibleAndNotMinimized() {
+  CPlatformBackend* p = GetPlatform();
+  return p && HasWindow() && p->IsWindowVisible() && !p->IsWindowMinimized();
+}
+
+uint32_t CMainWnd::GetSaveSlotSize(int32_t all) {
+  uint32_t size = 28488;
+  if (m_scriptEngine) {
+    // [script engine: size += flag-set byte count + 4 * variable count]
+  }
+  return all ? size * 60 : size;
+}
+
+void CMainWnd::ReturnToTitle() {
+  // [script engine: abort byte := 0; frame movie Stop(); effect channels 0-31 stopped and the
+  //  cursor override cleared; a running DirectShow movie stopped; choice mode off; the message
+  //  window's text and choice layers closed; Restart("TITLE")]
+  if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
+}
+
+int32_t GetMsgWndVisibility() {
+  if (!g_mainWnd || !g_mainWnd->m_display) return 0;
+  // [display: return MsgWndGetVisibility()]
+  return 0;
+}
+
+size_t BuildSaveFilePath(char* buffer, size_t size) {
+  if (!buffer || size == 0) return 0;
+  std::memset(buffer, 0, size);
+  std::snprintf(buffer, size, "%s%s", g_theApp.m_scenarioFolder.c_str(), "MOLDAN.SAV");
+  return std::strlen(buffer);
+}
+
+uint32_t GetSaveDataStart(int32_t useHeader) {
+  if (!useHeader) return 4;
+  // [save file: the header's first data offset]
+  return 7440;
+}
+
+void SetGameThreadPriority(uint32_t level) {
+  // Thread priorities here can be lowered but not raised back without privileges, so a request
+  // could leave the game thread slow for good: the request is accepted and ignored.
+  (void)level;
+}
+
+void CMainWnd::RefreshCursor() {
+  if (!m_cursorSet) return;
+  bool waiting = false;
+  if (m_display) {
+    // [display: waiting = MsgWndIsWaitingForClick()]
+  }
+  if (waiting) m_cursorSet->SetOverrideKind(0);
+  else m_cursorSet->ClearOverride();
+}
+
+void CMainWnd::ReleaseButtonsOutside(uint32_t, uint32_t) {
+  CPlatformBackend* p = GetPlatform();
+  if (!p || !g_input || !IsVisibleAndNotMinimized()) return;
+  PlatformPoint pt = p->GetCursorPos();
+  PlatformRect client{0, 0, kClientWidth, kClientHeight};
+  if (client.Contains(pt)) return;
+  // Only a button that is held can be let go outside; marking an idle one released would read
+  // as a click nobody made.
+  if (g_input->IsPressed(1)) g_input->Release(1);
+  if (g_input->IsPressed(4)) g_input->Release(4);
+}
+
+uint8_t CMainWnd::TickFrameMovie(uint32_t now) {
+  if (!IsVisibleAndNotMinimized() || !m_display) return 0;
+  // [display: return the frame-movie player's Step(now)]
+  (void)now;
+  return 0;
+}
+
+void CMainWnd::TickFrame(uint32_t now) {
+  if (!IsVisibleAndNotMinimized()) return;
+  if (m_display) {
+    // 1. [display: Update(now)]
+  }
+  if (m_cdAudio) {
+    // 2. [CD audio: UpdateFade(now)]
+  }
+  if (m_audioSystem) {
+    // 3. [sound manager: UpdateFades(now); channel 33 and effect-channel end states; voice
+    //     end; then RefreshCursor() when a voice or awaited channel ended]
+  }
+  if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
+    // 4. [media fade end by the engine's media kind; when finished now:]
+    if (!m_scriptEngine) {
+      m_mediaFadePending = 0;
+      m_menuAllowed = m_menuAllowedAfterFade;
+    }
+  }
+  if (m_appActive) {
+    // 5. [screen manager: Tick(g_gameClock.m_now)] [display: MsgWndUpdate()]
+  }
+  (void)now;
+}

@@ -1,0 +1,165 @@
+// The game's only top-level window and the owner of every subsystem's object: creation in a
+// fixed order, painting, the frame tick, full screen and activation, input entry points,
+// closing and teardown. Every subsystem reaches the others through g_mainWnd.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/PlatformTypes.h"
+#include "platform/PlatformWindow.h"
+
+class CSelectWnd;
+class CCursorSet;
+class CArchiveSet;
+class CScriptEngine;
+class CAudioSystem;
+class CImageArchive;
+class CDisplay;
+class CDShowPlayer;
+class CCdAudio;
+class CMixer;
+class CSystemScreenManager;
+
+// Command ids of the main window.
+constexpr uint32_t kCmdToggleMsgWnd = 2002;
+constexpr uint32_t kCmdLoadSys = 32773;
+constexpr uint32_t kCmdSaveSys = 32774;
+constexpr uint32_t kCmdHelp = 32776;
+constexpr uint32_t kCmdSkip = 32802;
+constexpr uint32_t kCmdAuto = 32803;
+constexpr uint32_t kCmdToggleFullScreen = 32804;
+constexpr uint32_t kCmdReadSkip = 32811;
+constexpr uint32_t kCmdBacklog = 32812;
+
+class CMainWnd : public CPlatformWindow {
+ public:
+  CMainWnd();
+  ~CMainWnd() override;
+
+  // Creates the window in the mode of g_theApp.m_fullScreen; 1 on success, 0 when the window
+  // or its creation handler failed.
+  int CreateMainWindow();
+
+  // --- creation, painting, closing ---
+  int32_t OnCreate() override;
+  void OnPaint(const PlatformRect& rect) override;
+  bool OnSetCursor(uint8_t inClient) override;
+  void OnClose() override;
+  void OnDestroy() override;
+  void OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  bool PreTranslateEvent(const PlatformEvent& event) override;
+
+  // --- services ---
+  void RepaintNow(const PlatformRect* rect, bool erase);
+  void ShowMessage(const char* textSjis, uint32_t flags);
+  int32_t ShowMessageBox(const char* textSjis, const char* captionSjis, uint32_t flags);
+  void SlideMsgWnd(int32_t state);
+  CCdAudio* GetCdAudio() const { return m_cdAudio; }
+  CMixer* GetMixer() const { return m_mixer; }
+  void EndScriptInstruction();
+  void ResetMsgWndHover(PlatformPoint point);
+  bool IsAppActive() const { return m_appActive != 0; }
+  bool IsForegroundWindow();
+  bool IsVisibleAndNotMinimized();
+  void SetLeaveFullScreenOnDeactivate(uint8_t flag) { m_leaveFullScreenOnDeactivate = flag; }
+  uint8_t GetLeaveFullScreenOnDeactivate() const { return m_leaveFullScreenOnDeactivate; }
+  uint32_t GetSaveSlotSize(int32_t all);
+  void ReturnToTitle();
+
+  // --- frame loop ---
+  void ReleaseButtonsOutside(uint32_t steps, uint32_t now);
+  uint8_t TickFrameMovie(uint32_t now);
+  void TickFrame(uint32_t now);
+
+  // --- full screen and activation ---
+  int32_t SetDisplayMode(uint8_t full, uint8_t force);
+  void SetFullScreen(int32_t full, uint32_t force);
+  void ShowTaskbar(uint8_t show, uint8_t withBars);
+  void ShowBaseBars(uint8_t show);
+  void OnAppActivation(uint8_t active);
+  void PauseOrResume(uint8_t active);
+  void OnActivateApp(uint8_t active) override;
+  void OnActivate(uint8_t active, uint8_t minimized) override;
+  void OnSize(SizeType type, int32_t cx, int32_t cy) override;
+  void OnMove(int32_t x, int32_t y) override;
+
+  // --- input entry points: each first updates g_input ---
+  void OnLButtonDown(uint32_t flags, PlatformPoint point) override;
+  void OnLButtonUp(uint32_t flags, PlatformPoint point) override;
+  void OnRButtonDown(uint32_t flags, PlatformPoint point) override;
+  void OnRButtonUp(uint32_t flags, PlatformPoint point) override;
+  void OnMButtonDown(uint32_t flags, PlatformPoint point) override;
+  void OnMButtonUp(uint32_t flags, PlatformPoint point) override;
+  void OnMouseMove(uint32_t flags, PlatformPoint point) override;
+  void OnMouseWheel(uint32_t flags, int32_t delta, PlatformPoint point) override;
+  void OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  void OnKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  void OnSysKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  void OnSysKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+  void OnCommand(uint32_t id);
+  void OnToggleFullScreen();
+  // The cursor over the client area: the override or default cursor again.
+  void RefreshCursor();
+
+  // --- members, in declaration order ---
+  uint8_t m_created = 0;
+  uint8_t m_currentDisplayMode = 255;  // 0 desktop, 1 the 800x600 mode, 255 never set
+  CSelectWnd* m_selectWnd = nullptr;
+  // [choice-area state of the choice areas goes here]
+  uint8_t m_leaveFullScreenOnDeactivate = 1;
+  uint32_t m_baseBarCount = 0;  // no desktop toolbars to hide here: stays 0
+  void* m_baseBarList = nullptr;
+  uint8_t m_loadAllowed = 1;
+  uint8_t m_saveAllowed = 0;
+  uint8_t m_closing = 0;
+  PlatformRect* m_clipRect = nullptr;  // client coordinates
+  CCursorSet* m_cursorSet = nullptr;
+  uint8_t m_messageBoxOpen = 0;
+  uint8_t m_menuAllowed = 0;
+  uint8_t m_backlogAllowed = 1;
+  CArchiveSet* m_dataArchive = nullptr;
+  CArchiveSet* m_voiceArchive = nullptr;
+  CArchiveSet* m_effectArchive = nullptr;
+  CArchiveSet* m_musicArchive = nullptr;
+  CScriptEngine* m_scriptEngine = nullptr;
+  CAudioSystem* m_audioSystem = nullptr;
+  CImageArchive* m_imageArchive = nullptr;
+  CDisplay* m_display = nullptr;
+  CDShowPlayer* m_dshowPlayer = nullptr;
+  CCdAudio* m_cdAudio = nullptr;
+  CMixer* m_mixer = nullptr;
+  const void* m_accelerators = nullptr;  // the table is built in; see PreTranslateEvent
+  // keyboard and click state
+  uint8_t m_syntheticClick = 0;
+  uint8_t m_escapeReleased = 0;
+  uint8_t m_keyboardNavigation = 0;
+  PlatformPoint m_lastMousePos{-1, -1};
+  uint8_t m_resumeDelay = 0;
+  std::atomic<uint8_t> m_effectThreadBusy{0};  // written by the timed-effect thread
+  uint8_t m_menuAllowedAfterFade = 0;
+  uint8_t m_mediaFadePending = 0;
+  CSystemScreenManager* m_screenManager = nullptr;
+  char m_imageName[260] = {};
+  uint8_t m_appActive = 1;
+  uint8_t m_resumePending = 1;
+  uint8_t m_windowActivated = 0;
+  uint8_t m_minimizedToZero = 0;
+  uint8_t m_sizedOnce = 0;
+  uint8_t m_mediaResumed = 0;
+
+ private:
+  void PlaceWindow(bool fullScreen);
+};
+
+extern CMainWnd* g_mainWnd;
+
+// Visibility of the message window: 0 not shown, 1 shown, 2 hidden by the user.
+int32_t GetMsgWndVisibility();
+// Save-file path: scenario folder + "MOLDAN.SAV", cut to size - 1 characters; returns the length.
+size_t BuildSaveFilePath(char* buffer, size_t size);
+uint32_t GetSaveDataStart(int32_t useHeader);
+// Priority of the calling thread by the low byte of level (0 lowest ... 4 highest).
+void SetGameThreadPriority(uint32_t level);

@@ -1,0 +1,38 @@
+// INI files (the setup file): section and key names match case-insensitively, values are
+// trimmed, a missing file or key gives the caller's default, and writing one key keeps every
+// other line of the file as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CIniFile {
+ public:
+  // Reads the file; a missing or unreadable file is an empty document (false).
+  bool Load(const std::string& path);
+  void Parse(std::string_view text);
+  // Value of key in section, trimmed; def when either is missing.
+  std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;
+  // Replaces the first value of key in section, or adds the key (and the section) at its end.
+  void SetString(std::string_view section, std::string_view key, std::string_view value);
+  std::string Serialize() const;
+  // Writes to a temporary file beside path and renames it over path, so that a failed write
+  // never leaves a truncated file.
+  bool Save(const std::string& path) const;
+
+ private:
+  std::vector<std::string> m_lines;  // without line ends
+  bool m_crlf = true;                // new files get CRLF, as the game's own files have
+};
+
+// One-call helpers in the manner of the engine's setup code. The path may use '\\' separators
+// and "./"-relative names; the last component matches a file of another letter case.
+std::string ReadIniString(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view def);
+bool WriteIniString(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value);
+
+// A path from the engine's own strings ('\\' separators, Shift-JIS aware) as a path on disk;
+// when the exact last component does not exist, a same-named file of another case is used.
+std::string ResolveLocalPath(const std::string& path);

@@ -1,0 +1,105 @@
+#include "platform/PlatformWindow.h"
+
+#include "platform/PlatformApp.h"
+
+CPlatformWindow::CPlatformWindow() : m_canvas(static_cast<size_t>(kClientWidth) * kClientHeight * 4, 0) {}
+
+CPlatformWindow::~CPlatformWindow() {
+  if (m_hasWindow) {
+    // An owner that forgot to destroy its window: drop the native one without handlers, the
+    // derived part is already gone.
+    m_hasWindow = false;
+    if (CPlatformBackend* backend = GetPlatform()) backend->DestroyNativeWindow();
+    if (CPlatformApp* app = GetPlatformApp(); app && app->GetMainWindow() == this) app->SetMainWindow(nullptr);
+  }
+}
+
+bool CPlatformWindow::CreateNativeWindow(const NativeWindowParams& params) {
+  CPlatformBackend* backend = GetPlatform();
+  if (!backend || m_hasWindow) return false;
+  if (!backend->CreateNativeWindow(params)) return false;
+  m_hasWindow = true;
+  if (OnCreate() == -1) {
+    DestroyWindow();
+    return false;
+  }
+  return true;
+}
+
+void CPlatformWindow::DestroyWindow() {
+  if (!m_hasWindow) return;
+  OnDestroy();
+  m_hasWindow = false;
+  if (CPlatformBackend* backend = GetPlatform()) backend->DestroyNativeWindow();
+  // Destroying the main window ends the message loop.
+  if (CPlatformApp* app = GetPlatformApp(); app && app->GetMainWindow() == this) {
+    app->SetMainWindow(nullptr);
+    app->PostQuit();
+  }
+}
+
+void CPlatformWindow::PresentCanvas(const PlatformRect* rect) {
+  CPlatformBackend* backend = GetPlatform();
+  if (!backend || !m_hasWindow) return;
+  PlatformRect r{0, 0, kClientWidth, kClientHeight};
+  if (rect) {
+    r.left = rect->left < 0 ? 0 : rect->left;
+    r.top = rect->top < 0 ? 0 : rect->top;
+    r.right = rect->right > kClientWidth ? kClientWidth : rect->right;
+    r.bottom = rect->bottom > kClientHeight ? kClientHeight : rect->bottom;
+    if (r.IsEmpty()) return;
+  }
+  backend->PresentCanvas(m_canvas.data(), GetCanvasPitch(), r);
+}
+
+void CPlatformWindow::UpdateNow(const PlatformRect* rect) {
+  if (!m_hasWindow) return;
+  PlatformRect r{0, 0, kClientWidth, kClientHeight};
+  if (rect) r = *rect;
+  OnPaint(r);
+}
+
+bool CPlatformWindow::PreTranslateEvent(const PlatformEvent&) { return false; }
+
+void CPlatformWindow::DispatchEvent(const PlatformEvent& e) {
+  if (PreTranslateEvent(e)) return;
+  switch (e.type) {
+    case PlatformEventType::Close: OnClose(); break;
+    case PlatformEventType::Paint: OnPaint(e.rect); break;
+    case PlatformEventType::KeyDown: OnKeyDown(e.vk, e.repeat, e.keyFlags); break;
+    case PlatformEventType::KeyUp: OnKeyUp(e.vk, e.repeat, e.keyFlags); break;
+    case PlatformEventType::SysKeyDown: OnSysKeyDown(e.vk, e.repeat, e.keyFlags); break;
+    case PlatformEventType::SysKeyUp: OnSysKeyUp(e.vk, e.repeat, e.keyFlags); break;
+    case PlatformEventType::MouseMove: OnMouseMove(e.keyFlags, e.point); break;
+    case PlatformEventType::ButtonDown:
+      if (e.button == MouseButton::Left) OnLButtonDown(e.keyFlags, e.point);
+      else if (e.button == MouseButton::Right) OnRButtonDown(e.keyFlags, e.point);
+      else OnMButtonDown(e.keyFlags, e.point);
+      break;
+    case PlatformEventType::ButtonDblClk:
+      if (e.button == MouseButton::Left) OnLButtonDblClk(e.keyFlags, e.point);
+      else if (e.button == MouseButton::Right) OnRButtonDblClk(e.keyFlags, e.point);
+      else OnMButtonDblClk(e.keyFlags, e.point);
+      break;
+    case PlatformEventType::ButtonUp:
+      if (e.button == MouseButton::Left) OnLButtonUp(e.keyFlags, e.point);
+      else if (e.button == MouseButton::Right) OnRButtonUp(e.keyFlags, e.point);
+      else OnMButtonUp(e.keyFlags, e.point);
+      break;
+    case PlatformEventType::MouseWheel: OnMouseWheel(e.keyFlags, e.wheelDelta, e.point); break;
+    case PlatformEventType::ActivateApp: OnActivateApp(e.active); break;
+    case PlatformEventType::Activate: OnActivate(e.active, e.minimized); break;
+    case PlatformEventType::Size: OnSize(e.sizeType, e.cx, e.cy); break;
+    case PlatformEventType::Move: OnMove(e.point.x, e.point.y); break;
+    case PlatformEventType::SetCursor:
+      if (!OnSetCursor(e.inClient)) {
+        if (CPlatformBackend* backend = GetPlatform()) backend->SetCursor(nullptr);
+      }
+      break;
+    case PlatformEventType::Posted:
+      if (e.message == kMsgClose) OnClose();
+      else OnPostedMessage(e.message, e.wParam, e.lParam);
+      break;
+    case PlatformEventType::None: break;
+  }
+}

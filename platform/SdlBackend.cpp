@@ -1,0 +1,664 @@
+#include "platform/SdlBackend.h"
+
+#include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/CursorFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/ShiftJis.h"
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+std::atomic<CSdlBackend*> s_instance{nullptr};
+// Set by the signal a second start sends; read on the game thread.
+volatile sig_atomic_t s_frontRequested = 0;
+
+void OnFrontSignal(int) { s_frontRequested = 1; }
+
+struct SdlCursor {
+  SDL_Cursor* cursor;
+};
+
+SDL_Surface* SurfaceFromDecoded(const DecodedCursor& d) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) return nullptr;
+  for (int32_t y = 0; y < d.height; ++y) {
+    SDL_memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, d.rgba.data() + static_cast<size_t>(y) * d.width * 4,
+               static_cast<size_t>(d.width) * 4);
+  }
+  return s;
+}
+
+}  // namespace
+
+CSdlBackend::CSdlBackend() = default;
+
+CSdlBackend::~CSdlBackend() {
+  DestroyNativeWindow();
+  {
+    std::lock_guard<std::mutex> guard(m_timerLock);
+    for (auto& [id, timer] : m_timers) SDL_RemoveTimer(timer.sdlId);
+    m_timers.clear();
+  }
+  if (m_initialised) {
+    s_instance = nullptr;
+    signal(SIGUSR1, SIG_DFL);
+    SDL_Quit();
+  }
+}
+
+bool CSdlBackend::Init() {
+  if (m_initialised) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "quorvane: cannot start the display: %s\n", SDL_GetError());
+    return false;
+  }
+  // No text-input events: the engine reads keys only.
+  SDL_StopTextInput();
+  m_wakeEvent = SDL_RegisterEvents(1);
+  m_initialised = true;
+  s_instance = this;
+  signal(SIGUSR1, OnFrontSignal);
+  return true;
+}
+
+uint32_t CSdlBackend::GetTimeMs() { return SDL_GetTicks(); }
+
+void CSdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
+
+uint32_t CSdlBackend::TimerThunk(uint32_t, void* param) {
+  uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param));
+  CSdlBackend* self = s_instance.load();
+  if (!self) return 0;
+  std::function<void()> callback;
+  {
+    std::lock_guard<std::mutex> guard(self->m_timerLock);
+    auto it = self->m_timers.find(id);
+    if (it == self->m_timers.end()) return 0;
+    callback = std::move(it->second.callback);
+    self->m_timers.erase(it);
+  }
+  if (callback) callback();
+  return 0;  // one-shot
+}
+
+uint32_t CSdlBackend::StartOneShotTimer(uint32_t delayMs, std::function<void()> callback) {
+  if (!m_initialised) return 0;
+  std::lock_guard<std::mutex> guard(m_timerLock);
+  uint32_t id = m_nextTimerId++;
+  if (m_nextTimerId == 0) m_nextTimerId = 1;
+  int sdlId = SDL_AddTimer(delayMs == 0 ? 1 : delayMs, &CSdlBackend::TimerThunk,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+  if (sdlId == 0) return 0;
+  m_timers[id] = Timer{sdlId, std::move(callback)};
+  return id;
+}
+
+void CSdlBackend::CancelTimer(uint32_t id) {
+  std::lock_guard<std::mutex> guard(m_timerLock);
+  auto it = m_timers.find(id);
+  if (it == m_timers.end()) return;
+  SDL_RemoveTimer(it->second.sdlId);
+  m_timers.erase(it);
+}
+
+uint32_t CSdlBackend::GetDesktopBitsPerPixel() {
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) return 32;
+  // Four bytes per pixel is what a 32-bit desktop is, whatever the unused bits are called.
+  if (SDL_BYTESPERPIXEL(m.format) == 4) return 32;
+  return SDL_BITSPERPIXEL(m.format);
+}
+
+void CSdlBackend::GetDesktopSize(int32_t& width, int32_t& height) {
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) {
+    width = kClientWidth;
+    height = kClientHeight;
+    return;
+  }
+  width = m.w;
+  height = m.h;
+}
+
+bool CSdlBackend::GetCurrentDisplayMode(DisplayModeInfo& mode) {
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(0, &m) != 0) return false;
+  mode = DisplayModeInfo{static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), GetDesktopBitsPerPixel(),
+                         static_cast<uint32_t>(m.refresh_rate)};
+  return true;
+}
+
+bool CSdlBackend::GetDisplayMode(uint32_t index, DisplayModeInfo& mode) {
+  int count = SDL_GetNumDisplayModes(0);
+  if (count < 0) count = 0;
+  if (index < static_cast<uint32_t>(count)) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, static_cast<int>(index), &m) != 0) return false;
+    uint32_t bpp = SDL_BYTESPERPIXEL(m.format) == 4 ? 32 : SDL_BITSPERPIXEL(m.format);
+    mode = DisplayModeInfo{static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), bpp,
+                           static_cast<uint32_t>(m.refresh_rate)};
+    return true;
+  }
+  // Full screen scales the picture over the desktop, so an 800x600 mode at the desktop's depth
+  // and rate is always available when the desktop can hold the picture.
+  if (index == static_cast<uint32_t>(count)) {
+    DisplayModeInfo desk;
+    if (!GetCurrentDisplayMode(desk) || desk.width < 800 || desk.height < 600) return false;
+    mode = DisplayModeInfo{800, 600, desk.bitsPerPixel, desk.refreshRate};
+    return true;
+  }
+  return false;
+}
+
+bool CSdlBackend::CreateNativeWindow(const NativeWindowParams& params) {
+  if (!m_initialised || m_window) return false;
+  uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!params.visible) flags |= SDL_WINDOW_HIDDEN;
+  if (!params.bordered) flags |= SDL_WINDOW_BORDERLESS;
+  if (params.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string caption = SjisToUtf8(params.captionSjis);
+  m_window = SDL_CreateWindow(caption.c_str(), params.x, params.y, kClientWidth, kClientHeight, flags);
+  if (!m_window) {
+    std::fprintf(stderr, "quorvane: cannot open the window: %s\n", SDL_GetError());
+    return false;
+  }
+  m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+  if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  if (m_renderer) {
+    SDL_RenderSetLogicalSize(m_renderer, kClientWidth, kClientHeight);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  kClientWidth, kClientHeight);
+  }
+  if (!m_renderer || !m_texture) {
+    std::fprintf(stderr, "quorvane: cannot draw into the window: %s\n", SDL_GetError());
+    DestroyNativeWindow();
+    return false;
+  }
+  // Start black rather than with whatever the texture held.
+  std::vector<uint8_t> black(static_cast<size_t>(kClientWidth) * kClientHeight * 4, 0);
+  SDL_UpdateTexture(m_texture, nullptr, black.data(), kClientWidth * 4);
+  if (params.icon) SetWindowIcon(params.icon);
+  m_topMost = false;
+  return true;
+}
+
+void CSdlBackend::DestroyNativeWindow() {
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
+  if (m_window) SDL_DestroyWindow(m_window);
+  m_texture = nullptr;
+  m_renderer = nullptr;
+  m_window = nullptr;
+}
+
+void CSdlBackend::SetWindowCaption(const std::string& captionSjis) {
+  if (m_window) SDL_SetWindowTitle(m_window, SjisToUtf8(captionSjis).c_str());
+}
+
+void CSdlBackend::SetWindowIcon(IconHandle icon) {
+  if (m_window && icon) SDL_SetWindowIcon(m_window, reinterpret_cast<SDL_Surface*>(icon));
+}
+
+void CSdlBackend::ShowNativeWindow(ShowKind kind) {
+  if (!m_window) return;
+  switch (kind) {
+    case ShowKind::Hide: SDL_HideWindow(m_window); break;
+    case ShowKind::Show: SDL_ShowWindow(m_window); break;
+    case ShowKind::ShowNormal:
+      SDL_ShowWindow(m_window);
+      SDL_RestoreWindow(m_window);
+      break;
+    case ShowKind::Minimize: SDL_MinimizeWindow(m_window); break;
+    case ShowKind::Restore: SDL_RestoreWindow(m_window); break;
+  }
+}
+
+bool CSdlBackend::IsWindowVisible() {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool CSdlBackend::IsWindowMinimized() {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool CSdlBackend::IsWindowActive() {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void CSdlBackend::RaiseWindow() {
+  if (m_window) SDL_RaiseWindow(m_window);
+}
+
+void CSdlBackend::SetWindowTopMost(bool topMost) {
+  m_topMost = topMost;
+  if (m_window) SDL_SetWindowAlwaysOnTop(m_window, topMost ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlBackend::SetWindowBordered(bool bordered) {
+  if (m_window) SDL_SetWindowBordered(m_window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlBackend::SetWindowPosition(int32_t x, int32_t y) {
+  if (m_window && !IsFullScreen()) SDL_SetWindowPosition(m_window, x, y);
+}
+
+void CSdlBackend::GetWindowPosition(int32_t& x, int32_t& y) {
+  int wx = 0, wy = 0;
+  if (m_window) SDL_GetWindowPosition(m_window, &wx, &wy);
+  x = wx;
+  y = wy;
+}
+
+int32_t CSdlBackend::SetFullScreen(bool fullScreen) {
+  if (!m_window) return -1;
+  return SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool CSdlBackend::IsFullScreen() {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void CSdlBackend::PresentTexture() {
+  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(m_renderer);
+  SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+  SDL_RenderPresent(m_renderer);
+}
+
+void CSdlBackend::PresentCanvas(const uint8_t* pixels, int32_t pitch, const PlatformRect& rect) {
+  if (!m_texture || rect.IsEmpty()) return;
+  SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  SDL_UpdateTexture(m_texture, &r, pixels + static_cast<size_t>(rect.top) * pitch + static_cast<size_t>(rect.left) * 4,
+                    pitch);
+  PresentTexture();
+}
+
+uint32_t CSdlBackend::CurrentKeyFlags() {
+  uint32_t flags = 0;
+  uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+  if (buttons & SDL_BUTTON_LMASK) flags |= kMkLButton;
+  if (buttons & SDL_BUTTON_RMASK) flags |= kMkRButton;
+  if (buttons & SDL_BUTTON_MMASK) flags |= kMkMButton;
+  SDL_Keymod mod = SDL_GetModState();
+  if (mod & KMOD_SHIFT) flags |= kMkShift;
+  if (mod & KMOD_CTRL) flags |= kMkControl;
+  return flags;
+}
+
+PlatformPoint CSdlBackend::ToClient(int32_t windowX, int32_t windowY) {
+  if (!m_renderer) return PlatformPoint{windowX, windowY};
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(m_renderer, windowX, windowY, &lx, &ly);
+  return PlatformPoint{static_cast<int32_t>(lx), static_cast<int32_t>(ly)};
+}
+
+uint32_t CSdlBackend::TranslateKey(int32_t keycode, int32_t scancode) {
+  if (keycode >= SDLK_a && keycode <= SDLK_z) return static_cast<uint32_t>('A' + (keycode - SDLK_a));
+  if (keycode >= SDLK_0 && keycode <= SDLK_9) return static_cast<uint32_t>('0' + (keycode - SDLK_0));
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VK_F1 + (scancode - SDL_SCANCODE_F1);
+  if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (scancode - SDL_SCANCODE_KP_1);
+  switch (scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return VK_MENU;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    default: break;
+  }
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<uint32_t>('A' + (scancode - SDL_SCANCODE_A));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return static_cast<uint32_t>('1' + (scancode - SDL_SCANCODE_1));
+  if (scancode == SDL_SCANCODE_0) return '0';
+  return 0;
+}
+
+void CSdlBackend::Translate(const SDL_Event& e) {
+  PlatformEvent out;
+  switch (e.type) {
+    case SDL_QUIT:
+      out.type = PlatformEventType::Close;
+      m_pending.push_back(out);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      uint32_t vk = TranslateKey(e.key.keysym.sym, e.key.keysym.scancode);
+      if (!vk) break;
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU || vk == VK_F10;
+      bool down = e.type == SDL_KEYDOWN;
+      if (down) out.type = alt ? PlatformEventType::SysKeyDown : PlatformEventType::KeyDown;
+      else out.type = alt ? PlatformEventType::SysKeyUp : PlatformEventType::KeyUp;
+      out.vk = vk;
+      out.repeat = 1;
+      // Bit 14: the key was already down (an auto-repeat); bit 13: Alt held.
+      out.keyFlags = (e.key.repeat ? 0x4000u : 0u) | ((e.key.keysym.mod & KMOD_ALT) ? 0x2000u : 0u);
+      m_pending.push_back(out);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      PlatformEvent cursor;
+      cursor.type = PlatformEventType::SetCursor;
+      cursor.inClient = 1;
+      m_pending.push_back(cursor);
+      out.type = PlatformEventType::MouseMove;
+      out.point = PlatformPoint{e.motion.x, e.motion.y};
+      out.keyFlags = CurrentKeyFlags();
+      m_pending.push_back(out);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button == SDL_BUTTON_LEFT) out.button = MouseButton::Left;
+      else if (e.button.button == SDL_BUTTON_RIGHT) out.button = MouseButton::Right;
+      else if (e.button.button == SDL_BUTTON_MIDDLE) out.button = MouseButton::Middle;
+      else break;
+      if (e.type == SDL_MOUSEBUTTONUP) out.type = PlatformEventType::ButtonUp;
+      else out.type = (e.button.clicks % 2 == 0) ? PlatformEventType::ButtonDblClk : PlatformEventType::ButtonDown;
+      out.point = PlatformPoint{e.button.x, e.button.y};
+      out.keyFlags = CurrentKeyFlags();
+      m_pending.push_back(out);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int32_t y = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      if (y == 0) break;
+      out.type = PlatformEventType::MouseWheel;
+      out.wheelDelta = y * kWheelDelta;
+      out.point = GetCursorPos();
+      out.keyFlags = CurrentKeyFlags();
+      m_pending.push_back(out);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          out.type = PlatformEventType::Close;
+          m_pending.push_back(out);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          out.type = PlatformEventType::Paint;
+          out.rect = PlatformRect{0, 0, kClientWidth, kClientHeight};
+          m_pending.push_back(out);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          // The application is activated before its window.
+          out.type = PlatformEventType::ActivateApp;
+          out.active = 1;
+          m_pending.push_back(out);
+          PlatformEvent w;
+          w.type = PlatformEventType::Activate;
+          w.active = 1;
+          w.minimized = IsWindowMinimized() ? 1 : 0;
+          m_pending.push_back(w);
+          break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          // ... and deactivated after it.
+          out.type = PlatformEventType::Activate;
+          out.active = 0;
+          out.minimized = IsWindowMinimized() ? 1 : 0;
+          m_pending.push_back(out);
+          PlatformEvent a;
+          a.type = PlatformEventType::ActivateApp;
+          a.active = 0;
+          m_pending.push_back(a);
+          break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+          out.type = PlatformEventType::Size;
+          out.sizeType = SizeType::Minimized;
+          m_pending.push_back(out);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          out.type = PlatformEventType::Size;
+          out.sizeType = SizeType::Restored;
+          out.cx = kClientWidth;
+          out.cy = kClientHeight;
+          m_pending.push_back(out);
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          out.type = PlatformEventType::Move;
+          out.point = PlatformPoint{e.window.data1, e.window.data2};
+          m_pending.push_back(out);
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          out.type = PlatformEventType::SetCursor;
+          out.inClient = 1;
+          m_pending.push_back(out);
+          break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+bool CSdlBackend::PollEvent(PlatformEvent& event) {
+  if (s_frontRequested) {
+    s_frontRequested = 0;
+    if (m_window) {
+      SDL_ShowWindow(m_window);
+      SDL_RestoreWindow(m_window);
+      SDL_RaiseWindow(m_window);
+    }
+  }
+  SDL_Event e;
+  while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  if (m_pending.empty()) return false;
+  event = m_pending.front();
+  m_pending.pop_front();
+  return true;
+}
+
+bool CSdlBackend::HasPendingEvent() {
+  if (!m_pending.empty()) return true;
+  if (!m_initialised) return false;
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+bool CSdlBackend::WaitForEvent(uint32_t timeoutMs) {
+  if (!m_initialised) return false;
+  if (!m_pending.empty()) return true;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+  return true;
+}
+
+void CSdlBackend::WakeUp() {
+  if (!m_initialised || m_wakeEvent == static_cast<uint32_t>(-1)) return;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = m_wakeEvent;
+  SDL_PushEvent(&e);
+}
+
+bool CSdlBackend::IsKeyDown(uint32_t vk) {
+  vk &= 0xFF;
+  if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) {
+    uint32_t buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+    if (vk == VK_LBUTTON) return (buttons & SDL_BUTTON_LMASK) != 0;
+    if (vk == VK_RBUTTON) return (buttons & SDL_BUTTON_RMASK) != 0;
+    return (buttons & SDL_BUTTON_MMASK) != 0;
+  }
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc) {
+    if (!state[sc]) continue;
+    auto scancode = static_cast<SDL_Scancode>(sc);
+    if (TranslateKey(SDL_GetKeyFromScancode(scancode), sc) == vk) return true;
+  }
+  return false;
+}
+
+PlatformPoint CSdlBackend::GetCursorPos() {
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  int wx = 0, wy = 0;
+  if (m_window) SDL_GetWindowPosition(m_window, &wx, &wy);
+  return ToClient(gx - wx, gy - wy);
+}
+
+void CSdlBackend::ClipCursor(const PlatformRect* rect) {
+  if (!m_window) return;
+  if (!rect || !m_renderer) {
+    SDL_SetWindowMouseRect(m_window, nullptr);
+    return;
+  }
+  int l = 0, t = 0, r = 0, b = 0;
+  SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(rect->left), static_cast<float>(rect->top), &l, &t);
+  SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(rect->right), static_cast<float>(rect->bottom), &r, &b);
+  SDL_Rect area{l, t, r - l > 0 ? r - l : 1, b - t > 0 ? b - t : 1};
+  SDL_SetWindowMouseRect(m_window, &area);
+}
+
+void CSdlBackend::WarpCursor(PlatformPoint p) {
+  if (!m_window || !m_renderer) return;
+  int x = 0, y = 0;
+  SDL_RenderLogicalToWindow(m_renderer, static_cast<float>(p.x), static_cast<float>(p.y), &x, &y);
+  SDL_WarpMouseInWindow(m_window, x, y);
+}
+
+CursorHandle CSdlBackend::CreateSystemCursor(SystemCursor kind) {
+  SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+  switch (kind) {
+    case SystemCursor::Arrow:
+    case SystemCursor::UpArrow: id = SDL_SYSTEM_CURSOR_ARROW; break;  // no up arrow here
+    case SystemCursor::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+    case SystemCursor::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+    case SystemCursor::SizeNWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+    case SystemCursor::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+    case SystemCursor::SizeNESW: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+    case SystemCursor::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+    case SystemCursor::No: id = SDL_SYSTEM_CURSOR_NO; break;
+    case SystemCursor::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+    case SystemCursor::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+    case SystemCursor::AppStarting: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+  }
+  SDL_Cursor* c = m_initialised ? SDL_CreateSystemCursor(id) : nullptr;
+  if (!c) return nullptr;
+  return reinterpret_cast<CursorHandle>(new SdlCursor{c});
+}
+
+CursorHandle CSdlBackend::CreateCursorFromMemory(const uint8_t* data, size_t size) {
+  DecodedCursor decoded;
+  if (!m_initialised || !DecodeCursorFile(data, size, decoded)) return nullptr;
+  SDL_Surface* s = SurfaceFromDecoded(decoded);
+  if (!s) return nullptr;
+  SDL_Cursor* c = SDL_CreateColorCursor(s, decoded.hotX, decoded.hotY);
+  SDL_FreeSurface(s);
+  if (!c) return nullptr;
+  return reinterpret_cast<CursorHandle>(new SdlCursor{c});
+}
+
+void CSdlBackend::DestroyCursor(CursorHandle cursor) {
+  if (!cursor) return;
+  auto* c = reinterpret_cast<SdlCursor*>(cursor);
+  if (SDL_GetCursor() == c->cursor) SDL_SetCursor(SDL_GetDefaultCursor());
+  SDL_FreeCursor(c->cursor);
+  delete c;
+}
+
+void CSdlBackend::SetCursor(CursorHandle cursor) {
+  if (!m_initialised) return;
+  if (!cursor) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    return;
+  }
+  SDL_SetCursor(reinterpret_cast<SdlCursor*>(cursor)->cursor);
+}
+
+IconHandle CSdlBackend::LoadIconFile(const std::string& path, int32_t size) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  std::vector<uint8_t> bytes;
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < (1u << 22)) bytes.insert(bytes.end(), buf, buf + n);
+  std::fclose(f);
+  DecodedCursor decoded;
+  if (!DecodeCursorFile(bytes.data(), bytes.size(), decoded, size)) return nullptr;
+  // Icons live as long as the process; the window keeps a copy of the one it shows.
+  return reinterpret_cast<IconHandle>(SurfaceFromDecoded(decoded));
+}
+
+int32_t CSdlBackend::ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, uint32_t flags) {
+  std::string text = SjisToUtf8(textSjis);
+  std::string caption = SjisToUtf8(captionSjis);
+  bool yesNo = (flags & 0x0F) == kMbYesNo;
+  uint32_t icon = flags & 0xF0;
+  SDL_MessageBoxData data;
+  SDL_zero(data);
+  data.flags = icon == kMbIconStop ? SDL_MESSAGEBOX_ERROR
+               : icon == kMbIconExclamation ? SDL_MESSAGEBOX_WARNING
+                                            : SDL_MESSAGEBOX_INFORMATION;
+  data.window = m_window;
+  data.title = caption.c_str();
+  data.message = text.c_str();
+  const SDL_MessageBoxButtonData okButtons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"}};
+  const SDL_MessageBoxButtonData yesNoButtons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "はい"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "いいえ"}};
+  data.buttons = yesNo ? yesNoButtons : okButtons;
+  data.numbuttons = yesNo ? 2 : 1;
+  int pressed = -1;
+  if (!m_initialised || SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    // No way to ask: say it on stderr and take the default button.
+    std::fprintf(stderr, "quorvane: %s: %s\n", caption.c_str(), text.c_str());
+    return yesNo ? kIdYes : kIdOk;
+  }
+  return pressed;
+}
+
+void CSdlBackend::BringOtherInstanceToFront(const std::string& name) {
+  int32_t pid = CInstanceLock::ReadHolderPid(name);
+  if (pid > 0 && pid != static_cast<int32_t>(getpid())) kill(pid, SIGUSR1);
+}

@@ -1,0 +1,178 @@
+// Cursor set, input state, byte functions, the Shift-JIS size test and the worker thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "app/ByteFunctions.h"
+#include "app/CursorSet.h"
+#include "app/GameApp.h"
+#include "app/InputState.h"
+#include "app/WorkerThread.h"
+#include "platform/VirtualKeys.h"
+#include "tests/support/CursorFileWriter.h"
+#include "tests/support/ShellFixture.h"
+
+namespace {
+
+TEST_F(ShellTest, CursorKindsMapToSlots) {
+  EXPECT_EQ(CCursorSet::SlotOfKind(-14), 0);
+  EXPECT_EQ(CCursorSet::SlotOfKind(-2), 12);
+  EXPECT_EQ(CCursorSet::SlotOfKind(31), 45);
+  EXPECT_EQ(CCursorSet::SlotOfKind(50), 18);
+  // Kinds below -14 stay inside the table.
+  EXPECT_EQ(CCursorSet::SlotOfKind(-20), 40);
+  EXPECT_EQ(CCursorSet::SlotOfKind(INT32_MIN) >= 0, true);
+}
+
+TEST_F(ShellTest, CursorDefaultOverrideAndTemporaryKinds) {
+  CCursorSet set;
+  set.SetDefaultKind(-2);
+  EXPECT_EQ(m_backend.SystemCursorKind(m_backend.CurrentCursor()), SystemCursor::Arrow);
+  set.SetOverrideKind(-14);
+  EXPECT_EQ(m_backend.SystemCursorKind(m_backend.CurrentCursor()), SystemCursor::Wait);
+  set.SetTemporaryKind(-4);
+  EXPECT_EQ(m_backend.SystemCursorKind(m_backend.CurrentCursor()), SystemCursor::IBeam);
+  set.Restore();
+  EXPECT_EQ(m_backend.SystemCursorKind(m_backend.CurrentCursor()), SystemCursor::Wait);
+  // Restore shows the cursor again even when the same slot was shown last.
+  uint32_t calls = m_backend.SetCursorCalls();
+  set.SetOverrideKind(-3);
+  set.SetTemporaryKind(-3);
+  EXPECT_EQ(m_backend.SetCursorCalls(), calls + 2);
+  set.ClearOverride();
+  EXPECT_EQ(m_backend.SystemCursorKind(m_backend.CurrentCursor()), SystemCursor::Arrow);
+  // A kind that is not loaded changes nothing.
+  set.SetDefaultKind(5);
+  EXPECT_EQ(set.m_defaultSlot, 12);
+}
+
+TEST_F(ShellTest, CursorLoadedFromMemoryReplacesItsSlot) {
+  CCursorSet set;
+  std::string file = MakeCursorFile(32, 32, 0xFF00FF00, 3, 4);
+  ASSERT_TRUE(set.LoadFromMemory(0, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+  EXPECT_TRUE(m_backend.IsMemoryCursor(set.m_handles[14]));
+  set.SetOverrideKind(0);
+  EXPECT_EQ(set.m_overrideSlot, 14);
+  // Loading the override's kind again resets the override to none.
+  ASSERT_TRUE(set.LoadFromMemory(0, reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+  EXPECT_EQ(set.m_overrideSlot, -1);
+  EXPECT_EQ(set.m_shownSlot, -1);
+  // A broken file loads nothing and keeps the slot.
+  CursorHandle kept = set.m_handles[14];
+  EXPECT_FALSE(set.LoadFromMemory(0, reinterpret_cast<const uint8_t*>(file.data()), 20));
+  EXPECT_EQ(set.m_handles[14], kept);
+  // Without a data archive there is nothing to load from.
+  EXPECT_FALSE(set.LoadFromArchive(1, "CURSOR.CUR"));
+}
+
+TEST_F(ShellTest, InputStatePressReleaseAndPolling) {
+  CInputState in;
+  in.Press(VK_RETURN);
+  EXPECT_TRUE(in.IsPressed(VK_RETURN));
+  in.Release(VK_RETURN);
+  EXPECT_FALSE(in.IsPressed(VK_RETURN));
+  EXPECT_TRUE(in.ConsumeRelease(VK_RETURN));
+  EXPECT_FALSE(in.ConsumeRelease(VK_RETURN));
+  in.Press(0x1FF);  // only the low 8 bits count
+  EXPECT_TRUE(in.IsPressed(0xFF));
+  // A pressed button whose physical button is up is marked released.
+  in.Press(VK_LBUTTON);
+  in.Press(VK_RBUTTON);
+  m_backend.SetKeyDown(VK_RBUTTON, true);
+  in.PollMouseButtons();
+  EXPECT_TRUE(in.IsReleased(VK_LBUTTON));
+  EXPECT_TRUE(in.IsPressed(VK_RBUTTON));
+  // With swapped buttons the logical right button is the physical left one.
+  m_backend.SetMouseButtonsSwapped(true);
+  in.PollMouseButtons();
+  EXPECT_TRUE(in.IsReleased(VK_RBUTTON));
+}
+
+TEST_F(ShellTest, SkipRequests) {
+  CInputState in;
+  EXPECT_FALSE(in.IsSkipRequested());
+  m_backend.SetKeyDown(VK_CONTROL, true);
+  EXPECT_TRUE(in.IsSkipRequested());
+  EXPECT_TRUE(in.IsSkipRequested());  // held Ctrl asks on every call
+  m_backend.SetKeyDown(VK_CONTROL, false);
+  // A new left press asks once; the request stays consumed while the button is held.
+  m_backend.SetKeyDown(VK_LBUTTON, true);
+  EXPECT_TRUE(in.IsSkipRequested());
+  EXPECT_FALSE(in.IsSkipRequested());
+  m_backend.SetKeyDown(VK_CONTROL, true);
+  EXPECT_FALSE(in.IsSkipRequested());  // the marked press wins over Ctrl
+  m_backend.SetKeyDown(VK_CONTROL, false);
+  m_backend.SetKeyDown(VK_LBUTTON, false);
+  EXPECT_FALSE(in.IsSkipRequested());  // clears the mark
+  // Swapped buttons: the physical right button is watched.
+  m_backend.SetMouseButtonsSwapped(true);
+  m_backend.SetKeyDown(VK_LBUTTON, true);
+  EXPECT_FALSE(in.IsSkipRequested());
+  m_backend.SetKeyDown(VK_RBUTTON, true);
+  EXPECT_TRUE(in.IsSkipRequested());
+  m_backend.SetKeyDown(VK_RBUTTON, false);
+  m_backend.SetKeyDown(VK_LBUTTON, false);
+  EXPECT_FALSE(in.IsSkipRequested());
+  m_backend.SetKeyDown(VK_RETURN, true);
+  EXPECT_TRUE(in.IsSkipRequested());
+  EXPECT_FALSE(in.IsSkipRequested());
+}
+
+TEST(ByteFunctions, CopyAndZeroEveryLength) {
+  uint8_t src[40];
+  for (int i = 0; i < 40; ++i) src[i] = static_cast<uint8_t>(i + 1);
+  for (size_t n = 0; n <= 9; ++n) {
+    uint8_t dst[40];
+    std::memset(dst, 0xEE, sizeof dst);
+    CopyBytes(dst + 1, src, n);  // unaligned destination
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(dst[1 + i], src[i]);
+    EXPECT_EQ(dst[1 + n], 0xEE) << n;
+    ZeroBytes(dst + 1, n);
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(dst[1 + i], 0);
+    EXPECT_EQ(dst[1 + n], 0xEE) << n;
+    EXPECT_EQ(dst[0], 0xEE);
+  }
+}
+
+TEST(ByteFunctions, ShiftJisCharSize) {
+  EXPECT_EQ(ShiftJisCharSize("\x95\x5C"), 2);  // trail byte is a backslash
+  EXPECT_EQ(ShiftJisCharSize("\x82\xA0"), 2);
+  EXPECT_EQ(ShiftJisCharSize("\xE0\x40"), 2);
+  EXPECT_EQ(ShiftJisCharSize("A"), 1);
+  EXPECT_EQ(ShiftJisCharSize("\xB1"), 1);  // half-width katakana
+  EXPECT_EQ(ShiftJisCharSize("\x82"), 1);  // lead byte before the terminator
+  EXPECT_EQ(ShiftJisCharSize("\x82\x20"), 1);
+  EXPECT_EQ(ShiftJisCharSize("\x82\x7F"), 1);
+}
+
+uint32_t CountTo(void* arg) {
+  auto* n = static_cast<std::atomic<int>*>(arg);
+  for (int i = 0; i < 1000; ++i) n->fetch_add(1);
+  return 7;
+}
+
+std::atomic<bool> g_release{false};
+uint32_t WaitForRelease(void*) {
+  while (!g_release.load()) std::this_thread::yield();
+  return 1;
+}
+
+TEST(WorkerThread, RunsPollsAndJoins) {
+  CWorkerThread t;
+  EXPECT_TRUE(t.HasEnded());  // nothing started
+  std::atomic<int> n{0};
+  ASSERT_TRUE(t.Start(&CountTo, &n));
+  EXPECT_EQ(t.m_running, 1);
+  while (!t.HasEnded()) std::this_thread::yield();
+  EXPECT_EQ(n.load(), 1000);
+  EXPECT_EQ(t.m_exitCode, 7u);
+  EXPECT_EQ(t.m_running, 0);
+  // A thread still running is reported as such, then joined by the owner's end.
+  g_release = false;
+  ASSERT_TRUE(t.Start(&WaitForRelease, nullptr));
+  EXPECT_FALSE(t.HasEnded());
+  g_release = true;
+}
+
+}  // namespace

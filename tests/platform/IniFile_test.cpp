@@ -1,0 +1,85 @@
+// INI reading and writing: case-insensitive names, trimmed values, defaults, kept lines.
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(IniFile, ReadsCaseInsensitivelyWithDefaults) {
+  CIniFile ini;
+  ini.Parse("; top\r\n[Start]\r\nKey = value with spaces \t\r\n;Key=commented\r\nnoequals\r\n"
+            "[other]\r\nkey=second\r\n[START]\r\nlater=1\r\n");
+  EXPECT_EQ(ini.GetString("start", "KEY", "d"), "value with spaces");
+  EXPECT_EQ(ini.GetString("Other", "Key", "d"), "second");
+  EXPECT_EQ(ini.GetString("Start", "later", "d"), "1");  // a section may come twice
+  EXPECT_EQ(ini.GetString("Start", "missing", "dflt"), "dflt");
+  EXPECT_EQ(ini.GetString("Nope", "Key", ""), "");
+  EXPECT_EQ(ini.GetString("Start", "noequals", "d"), "d");
+}
+
+struct WriteCase {
+  const char* before;
+  const char* section;
+  const char* key;
+  const char* value;
+  const char* after;
+};
+
+const WriteCase kWrites[] = {
+    {"", "S", "K", "1", "[S]\r\nK=1\r\n"},
+    {"[S]\r\nK=0\r\nJ=2\r\n", "s", "k", "1", "[S]\r\nK=1\r\nJ=2\r\n"},
+    {"[S]\r\nJ=2\r\n\r\n[T]\r\nX=y\r\n", "S", "K", "1", "[S]\r\nJ=2\r\nK=1\r\n\r\n[T]\r\nX=y\r\n"},
+    {"[T]\nX=y\n\n", "S", "K", "1", "[T]\nX=y\n[S]\nK=1\n"},
+    {"[S]\n;K=old\nK = 0 \n", "S", "K", "5,6", "[S]\n;K=old\nK=5,6\n"},
+    {"[S]\r\n", "S", "K", "", "[S]\r\nK=\r\n"},
+};
+
+TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
+  for (const WriteCase& c : kWrites) {
+    CIniFile ini;
+    ini.Parse(c.before);
+    ini.SetString(c.section, c.key, c.value);
+    EXPECT_EQ(ini.Serialize(), c.after) << "before: " << c.before;
+  }
+}
+
+TEST(IniFile, FilesOnDisk) {
+  char tmpl[] = "/tmp/qviniXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  // Missing file: defaults, and a write creates it.
+  EXPECT_EQ(ReadIniString(dir + "/SET.INI", "A", "B", "none"), "none");
+  ASSERT_TRUE(WriteIniString(dir + "/SET.INI", "A", "B", "x"));
+  EXPECT_EQ(ReadIniString(dir + "/SET.INI", "a", "b", "none"), "x");
+  // '\\' separators and another letter case find the same file.
+  EXPECT_EQ(ReadIniString(dir + "\\set.ini", "A", "B", "none"), "x");
+  ASSERT_TRUE(WriteIniString(dir + "/set.ini", "A", "C", "y"));
+  std::ifstream in(dir + "/SET.INI", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(), "[A]\r\nB=x\r\nC=y\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/set.ini"));
+  // No temporary files are left behind.
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  // A folder that cannot be written reports the failure.
+  EXPECT_FALSE(WriteIniString(dir + "/no/such/folder/X.INI", "A", "B", "x"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(IniFile, ShiftJisPathsKeepTrailBytes) {
+  // 表 is 95 5C: its trail byte must not become a separator.
+  EXPECT_EQ(ResolveLocalPath(".\\\x95\x5C\\A.INI"), "./\x95\x5C/A.INI");
+}
+
+}  // namespace
