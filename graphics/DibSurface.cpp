@@ -8,6 +8,8 @@
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceKernels.h"
 #include "graphics/SurfaceText.h"
+#include "app/ByteFunctions.h"
+#include "app/GameApp.h"
 
 namespace {
 
@@ -398,7 +400,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
   std::memset(m_textBits.get(), 0, static_cast<size_t>(m_textStride) * m_textRows);
   int32_t total = 0;
   for (const char* p = text; *p;) {
-    int32_t n = SjisCharBytes(p);
+    int32_t n = ShiftJisCharSize(p);
     int32_t advance = CharAdvance(&dc, p, n, fontSize);
     // Layout 1 measured the extent in the double-size font; a fixed half-width advance was not
     // measured and stays as it is.
@@ -420,6 +422,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     total += advance;
     p += n;
   }
+  RestoreCodePage();
 
   // Coverage: each surface pixel is a 2 x 2 block of the canvas.
   static constexpr uint8_t kAlpha[5] = {0, 128, 170, 212, 255};
@@ -478,7 +481,7 @@ int32_t CDibSurface::DrawTextSpaced(int32_t x, int32_t y, uint32_t colorRef, con
   dc.SetBkMode(CSurfaceDC::kTransparent);
   int32_t total = 0;
   for (const char* p = text; *p;) {
-    int32_t n = SjisCharBytes(p);
+    int32_t n = ShiftJisCharSize(p);
     if (smooth)
       SupersampledTextOut(&dc, x, y, p, n);
     else
@@ -488,5 +491,6 @@ int32_t CDibSurface::DrawTextSpaced(int32_t x, int32_t y, uint32_t colorRef, con
     total += step;
     p += n;
   }
+  RestoreCodePage();
   return total;
 }

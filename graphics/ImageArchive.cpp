@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <new>
 
+#include "app/GameApp.h"
+#include "app/MainWnd.h"
+#include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
 
 CImageArchive::~CImageArchive() = default;
@@ -16,7 +19,12 @@ std::unique_ptr<CDibSurface> CImageArchive::LoadSurface(const char* name, bool q
       std::string text(std::snprintf(nullptr, 0, format, name ? name : "") + 1, '\0');
       std::snprintf(text.data(), text.size(), format, name ? name : "");
       text.pop_back();
-      ShowMessage(text);
+      // Empty caption and only OK; through the main window when there is one, so that it knows
+      // a box is open.
+      if (g_mainWnd)
+        g_mainWnd->ShowMessageBox(text.c_str(), "", kMbOk);
+      else if (CPlatformBackend* platform = GetPlatform())
+        platform->ShowMessageBox(text, "", kMbOk);
     }
     return nullptr;
   }
@@ -32,8 +40,4 @@ std::unique_ptr<CDibSurface> CImageArchive::LoadPxm(const char* name) {
   std::unique_ptr<CDibSurface> surface = LoadTaggedImage(*file);
   CloseFile();
   return surface;
-}
-
-void CImageArchive::ShowMessage(const std::string& textSjis) {
-  std::fprintf(stderr, "%s\n", SjisToUtf8(textSjis).c_str());
 }

@@ -19,8 +19,4 @@ class CImageArchive : public CArchiveSet, public CImageDecoder {
 
   // The entry as an 8-bit surface (a "256G" PXM), or null; no message for a missing entry.
   std::unique_ptr<CDibSurface> LoadPxm(const char* name);
-
- protected:
-  // Shows the player a message box with the text (Shift-JIS), an empty caption and OK.
-  virtual void ShowMessage(const std::string& textSjis);
 };

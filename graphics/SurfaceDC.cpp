@@ -2,6 +2,7 @@
 
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceText.h"
+#include "app/ByteFunctions.h"
 
 bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCount) {
   if (!m_font || !m_font->IsCreated() || !text || byteCount <= 0) return false;
@@ -17,7 +18,7 @@ bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCou
   uint32_t ink = ColorRefToPixel(m_textColor);
   int64_t pen = x;
   for (int32_t i = 0; i < byteCount;) {
-    int32_t n = i + 1 < byteCount ? SjisCharBytes(text + i) : 1;
+    int32_t n = i + 1 < byteCount ? ShiftJisCharSize(text + i) : 1;
     const GlyphImage* g = glyphs->RenderGlyph(spec, text + i, n);
     if (!g) return false;
     if (draw) {

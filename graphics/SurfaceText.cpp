@@ -2,17 +2,9 @@
 
 #include <cstring>
 
+#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
-
-int32_t SjisCharBytes(const char* text) {
-  auto b0 = static_cast<uint8_t>(text[0]);
-  bool lead = (b0 >= 0x81 && b0 <= 0x9F) || (b0 >= 0xE0 && b0 <= 0xFC);
-  if (!lead) return 1;
-  auto b1 = static_cast<uint8_t>(text[1]);
-  bool trail = b1 != 0 && ((b1 >= 0x40 && b1 <= 0x7E) || (b1 >= 0x80 && b1 <= 0xFC));
-  return trail ? 2 : 1;
-}
 
 int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t fontSize) {
   if (g_language > 3) return 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/HeadlessBackend.h"
 #include "platform/ShiftJis.h"
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/PxmWriter.h"
@@ -15,17 +16,10 @@
 
 namespace {
 
-class CRecordingImageArchive : public CImageArchive {
- public:
-  std::vector<std::string> m_messages;
-
- protected:
-  void ShowMessage(const std::string& textSjis) override { m_messages.push_back(textSjis); }
-};
-
 class ImageArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_previous = SetPlatform(&m_platform);
     std::string pattern = ::testing::TempDir() + "qvimages.XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -50,6 +44,7 @@ class ImageArchiveTest : public ::testing::Test {
   void TearDown() override {
     m_archive.Close();
     std::filesystem::remove_all(m_root);
+    SetPlatform(m_previous);
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(m_root + "/PXM/" + name, std::ios::binary)
@@ -58,7 +53,9 @@ class ImageArchiveTest : public ::testing::Test {
 
   std::string m_root;
   std::vector<uint8_t> m_png;
-  CRecordingImageArchive m_archive;
+  CImageArchive m_archive;
+  CHeadlessBackend m_platform;
+  CPlatformBackend* m_previous = nullptr;
 };
 
 TEST_F(ImageArchiveTest, LoadsPxqAndPlainPngRepeatedly) {
@@ -73,17 +70,20 @@ TEST_F(ImageArchiveTest, LoadsPxqAndPlainPngRepeatedly) {
   auto png = m_archive.LoadSurface("plain.png", false);
   ASSERT_TRUE(png);
   EXPECT_EQ(png->m_partCount, 0u);
-  EXPECT_TRUE(m_archive.m_messages.empty());
+  EXPECT_TRUE(m_platform.MessageBoxes().empty());
 }
 
 TEST_F(ImageArchiveTest, MissingEntryIsReportedUnlessQuiet) {
   EXPECT_FALSE(m_archive.LoadSurface("NONE.pxq", true));
-  EXPECT_TRUE(m_archive.m_messages.empty());
+  EXPECT_TRUE(m_platform.MessageBoxes().empty());
   EXPECT_FALSE(m_archive.LoadSurface("NONE.pxq", false));
-  ASSERT_EQ(m_archive.m_messages.size(), 1u);
-  EXPECT_EQ(m_archive.m_messages[0], std::string("NONE.pxq") + SjisText(" がオープンできません。"));
+  ASSERT_EQ(m_platform.MessageBoxes().size(), 1u);
+  const RecordedMessageBox& box = m_platform.MessageBoxes()[0];
+  EXPECT_EQ(box.textSjis, std::string("NONE.pxq") + SjisText(" がオープンできません。"));
+  EXPECT_EQ(box.captionSjis, "");
+  EXPECT_EQ(box.flags, kMbOk);
   EXPECT_FALSE(m_archive.LoadSurface("junk.pxq", false)) << "undecodable: null, no message";
-  EXPECT_EQ(m_archive.m_messages.size(), 1u);
+  EXPECT_EQ(m_platform.MessageBoxes().size(), 1u);
 }
 
 TEST_F(ImageArchiveTest, LoadsPxmThroughTheFileObject) {
@@ -98,7 +98,7 @@ TEST_F(ImageArchiveTest, LoadsPxmThroughTheFileObject) {
   ASSERT_TRUE(m_archive.LoadSurface("BG01.pxq", true));
   EXPECT_FALSE(m_archive.LoadPxm("BG01.pxq"));
   EXPECT_FALSE(m_archive.LoadPxm("none.pxm"));
-  EXPECT_TRUE(m_archive.m_messages.empty());
+  EXPECT_TRUE(m_platform.MessageBoxes().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceText.h"
