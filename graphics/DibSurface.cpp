@@ -398,6 +398,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
   CSurfaceDC dc(nullptr);
   dc.SelectFont(m_textFont.get());
   std::memset(m_textBits.get(), 0, static_cast<size_t>(m_textStride) * m_textRows);
+  int64_t pen = x;
   int32_t total = 0;
   for (const char* p = text; *p;) {
     int32_t n = ShiftJisCharSize(p);
@@ -406,7 +407,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     // measured and stays as it is.
     if (g_language == 1 && g_fixedPitchFlag == 0) advance /= 2;
     if (const GlyphImage* g = glyphs->RenderGlyph(spec, p, n)) {
-      int64_t ox = int64_t{x} * 2 + g->left, oy = int64_t{y} * 2 + g->top;
+      int64_t ox = pen * 2 + g->left, oy = int64_t{y} * 2 + g->top;
       for (int32_t gy = 0; gy < g->height; ++gy) {
         int64_t cyRow = oy + gy;
         if (cyRow < 0 || cyRow >= m_textRows) continue;
@@ -418,8 +419,8 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
         }
       }
     }
-    x += advance;
-    total += advance;
+    pen += advance;
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(advance));
     p += n;
   }
   RestoreCodePage();
@@ -486,9 +487,10 @@ int32_t CDibSurface::DrawTextSpaced(int32_t x, int32_t y, uint32_t colorRef, con
       SupersampledTextOut(&dc, x, y, p, n);
     else
       dc.TextOut(x, y, p, n);
-    int32_t step = CharAdvance(&dc, p, n, fontSize) + spacing;
-    x += step;
-    total += step;
+    // Wrapping sums: a script may give any size and spacing.
+    auto step = static_cast<uint32_t>(CharAdvance(&dc, p, n, fontSize)) + static_cast<uint32_t>(spacing);
+    x = static_cast<int32_t>(static_cast<uint32_t>(x) + step);
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + step);
     p += n;
   }
   RestoreCodePage();

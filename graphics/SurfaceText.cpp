@@ -6,6 +6,16 @@
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
 
+FontSpec MakeFontSpec(const FontDesc& desc, int32_t height, int32_t weight, bool italic) {
+  FontSpec spec;
+  spec.face.assign(desc.face, strnlen(desc.face, sizeof desc.face));
+  spec.height = height;
+  spec.weight = weight;
+  spec.italic = italic;
+  spec.charset = desc.charset;
+  return spec;
+}
+
 int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t fontSize) {
   if (g_language > 3) return 0;
   if (g_language == 1 && text && g_fixedPitchFlag == 0) {
@@ -13,7 +23,7 @@ int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t
     if (!dc || !dc->GetTextExtent(text, byteCount, cx, cy)) return 0;
     return cx;
   }
-  return byteCount * fontSize / 2;
+  return static_cast<int32_t>(int64_t{byteCount} * fontSize / 2);
 }
 
 int32_t SupersampledTextOut(CSurfaceDC* dc, int32_t x, int32_t y, const char* text, int32_t byteCount) {

@@ -4,7 +4,9 @@
 
 bool CFont::CreateFont(const FontSpec& spec) {
   m_spec = spec;
-  m_created = !spec.face.empty() && spec.height > 0;
+  // Drawing doubles sizes; keep them far from overflow.
+  m_created = !spec.face.empty() && spec.height > 0 && spec.height <= kMaxFontSize &&
+              spec.width >= 0 && spec.width <= kMaxFontSize;
   return m_created;
 }
 

@@ -21,10 +21,12 @@ struct FontSpec {
 // service when drawn.
 class CFont {
  public:
+  static constexpr int32_t kMaxFontSize = 8192;
+
   CFont() = default;
   explicit CFont(const FontSpec& spec) { CreateFont(spec); }
 
-  // False for a description no font can be made of (no face name, height not positive).
+  // False for a description no font can be made of (no face name, height not 1..kMaxFontSize).
   bool CreateFont(const FontSpec& spec);
   void DeleteFont() { m_created = false; }
   bool IsCreated() const { return m_created; }

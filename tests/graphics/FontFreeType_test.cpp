@@ -1,19 +1,21 @@
 // The real glyph service: the engine's Japanese face is found and its glyphs render inside the cell.
 #include <gtest/gtest.h>
 
+#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
+#include "graphics/SurfaceText.h"
 #include "platform/FontLookup.h"
 #include "platform/ShiftJis.h"
 
 namespace {
 
+// The engine's Japanese font: entry 0 of the application's font descriptions.
 FontSpec Gothic(int32_t height, int32_t weight = 400, bool italic = false) {
-  FontSpec spec;
-  spec.face = SjisText("ＭＳ ゴシック");
-  spec.height = height;
-  spec.weight = weight;
-  spec.italic = italic;
-  spec.charset = 128;
+  const FontDesc* desc = g_theApp.GetFontDesc(0);
+  EXPECT_TRUE(desc);
+  FontSpec spec = MakeFontSpec(*desc, height, weight, italic);
+  EXPECT_EQ(spec.face, SjisText("ＭＳ ゴシック"));
+  EXPECT_EQ(spec.charset, 128u);
   return spec;
 }
 
