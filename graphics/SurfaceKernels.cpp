@@ -22,32 +22,43 @@ void BlendTail(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, size_t fr
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// Works on the even bytes (B, R) and odd bytes (G, x) of each pixel as 16-bit lanes in place,
-// which saves the unpacking and packing.
-__attribute__((target("avx2"))) void BlendRowAvx2(uint8_t* dst, const uint8_t* src,
-                                                  const uint8_t* alpha, size_t count) {
+// Eight pixels at pixel index at. Works on the even bytes (B, R) and odd bytes (G, x) of each
+// pixel as 16-bit lanes in place, which saves unpacking and packing.
+__attribute__((target("avx2"), always_inline)) inline void Blend8Avx2(uint8_t* dst, const uint8_t* src,
+                                                                      const uint8_t* alpha, size_t at) {
   const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
   const __m256i highBytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
   // Spreads alpha byte n to both 16-bit lanes of pixel n (each 128-bit half holds all eight).
   const __m256i spread = _mm256_setr_epi8(0, -1, 0, -1, 1, -1, 1, -1, 2, -1, 2, -1, 3, -1, 3, -1,
                                           4, -1, 4, -1, 5, -1, 5, -1, 6, -1, 6, -1, 7, -1, 7, -1);
+  uint64_t a8;
+  std::memcpy(&a8, alpha + at, 8);
+  __m256i a = _mm256_shuffle_epi8(_mm256_set1_epi64x(static_cast<long long>(a8)), spread);
+  __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + at * 4));
+  __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + at * 4));
+  __m256i dEven = _mm256_and_si256(d, lowBytes), dOdd = _mm256_srli_epi16(d, 8);
+  __m256i even = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, lowBytes), dEven), a);
+  __m256i odd = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 8), dOdd), a);
+  even = _mm256_add_epi16(even, _mm256_slli_epi16(dEven, 8));
+  odd = _mm256_add_epi16(odd, _mm256_slli_epi16(dOdd, 8));
+  // The results are the high bytes of the lanes.
+  __m256i out = _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, highBytes));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + at * 4), out);
+}
+
+__attribute__((target("avx2"))) void BlendRowAvx2(uint8_t* dst, const uint8_t* src,
+                                                  const uint8_t* alpha, size_t count) {
   size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t a8;
-    std::memcpy(&a8, alpha + i, 8);
-    if (a8 == 0) continue;  // eight transparent pixels
-    __m256i a = _mm256_shuffle_epi8(_mm256_set1_epi64x(static_cast<long long>(a8)), spread);
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
-    __m256i dEven = _mm256_and_si256(d, lowBytes), dOdd = _mm256_srli_epi16(d, 8);
-    __m256i even = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, lowBytes), dEven), a);
-    __m256i odd = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 8), dOdd), a);
-    even = _mm256_add_epi16(even, _mm256_slli_epi16(dEven, 8));
-    odd = _mm256_add_epi16(odd, _mm256_slli_epi16(dOdd, 8));
-    // The results are the high bytes of the lanes.
-    __m256i out = _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, highBytes));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), out);
+  for (; i + 32 <= count; i += 32) {
+    // Transparent runs (the space around a sprite) are skipped 32 pixels at a time.
+    __m256i a32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha + i));
+    if (_mm256_testz_si256(a32, a32)) continue;
+    Blend8Avx2(dst, src, alpha, i);
+    Blend8Avx2(dst, src, alpha, i + 8);
+    Blend8Avx2(dst, src, alpha, i + 16);
+    Blend8Avx2(dst, src, alpha, i + 24);
   }
+  for (; i + 8 <= count; i += 8) Blend8Avx2(dst, src, alpha, i);
   BlendTail(dst, src, alpha, i, count);
 }
 #endif
