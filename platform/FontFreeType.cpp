@@ -18,6 +18,8 @@ namespace {
 
 // Rendered glyphs kept per sized font; the cache starts over when it grows past this.
 constexpr size_t kMaxCachedGlyphs = 8192;
+// Sized fonts kept; the oldest goes when a script asks for yet another size.
+constexpr size_t kMaxSizedFonts = 64;
 
 char32_t DecodeUtf8(const std::string& s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -84,6 +86,7 @@ struct CFreeTypeRasterizer::Impl {
     FT_Face face = OpenFace(match);
     if (!face || !FT_IS_SCALABLE(face)) return nullptr;
 
+    if (fonts.size() >= kMaxSizedFonts) fonts.erase(fonts.begin());
     auto font = std::make_unique<SizedFont>();
     font->spec = spec;
     font->face = face;
