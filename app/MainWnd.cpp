@@ -9,6 +9,8 @@
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
+#include "files/ArchiveSet.h"
+#include "files/SaveFile.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
@@ -34,6 +36,10 @@ CMainWnd::~CMainWnd() {
   // Each only when present; the subsystems add their deletes here in this order:
   // script engine, display, image archive, audio system, music, effect, voice and data
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  for (CArchiveSet** set : {&m_musicArchive, &m_effectArchive, &m_voiceArchive, &m_dataArchive}) {
+    delete *set;
+    *set = nullptr;
+  }
   delete m_cursorSet;
   m_cursorSet = nullptr;
   // [then the toolbar list, the choice layout mask and the screen manager]
@@ -74,10 +80,22 @@ int32_t CMainWnd::OnCreate() {
   // 7. [display: m_display = new CDisplay; Init fails → return -1]
   // 8. [image archive: open "%s%s" of data folder and image archive name, cache 10; no part →
   //     message string kIdsArchiveUnusable with the name, kMbIconStop, return -1]
-  // 9. [archive sets: music (cache 0, sequential), effect (3), voice (0), data (3); results
-  //     ignored]
+  // 9. Archive sets; a set without parts stays empty and every lookup in it fails.
+  m_musicArchive = new CArchiveSet;
+  m_effectArchive = new CArchiveSet;
+  m_voiceArchive = new CArchiveSet;
+  m_dataArchive = new CArchiveSet;
+  m_musicArchive->Open((g_theApp.m_musicFolder + g_theApp.m_musicArchiveName).c_str(), 0, 1);
+  m_effectArchive->Open((g_theApp.m_dataFolder + g_theApp.m_effectArchiveName).c_str(), 3, 0);
+  m_voiceArchive->Open((g_theApp.m_voiceFolder + g_theApp.m_voiceArchiveName).c_str(), 0, 0);
+  m_dataArchive->Open((g_theApp.m_dataFolder + g_theApp.m_dataArchiveName).c_str(), 3, 0);
   // 10. In full-screen mode the window is shown (it is shown already).
-  // 11. [save file: g_saveFile.Open(path from BuildSaveFilePath), result ignored]
+  // 11. The save file; when it cannot be had, saving and loading fail later on their own.
+  {
+    char savePath[260];
+    BuildSaveFilePath(savePath, sizeof savePath);
+    g_saveFile.Open(savePath);
+  }
   // 12. [script engine: m_scriptEngine = new CScriptEngine; no scenario buffer → return -1]
   // 13. Cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
@@ -256,8 +274,7 @@ size_t BuildSaveFilePath(char* buffer, size_t size) {
 
 uint32_t GetSaveDataStart(int32_t useHeader) {
   if (!useHeader) return 4;
-  // [save file: the header's first data offset]
-  return 7440;
+  return g_saveFile.m_header.firstDataOffset;
 }
 
 void SetGameThreadPriority(uint32_t level) {

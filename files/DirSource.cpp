@@ -10,8 +10,12 @@ bool CDirSource::Open(const char* path, uint8_t sequential) {
   Close();
   m_sequential = sequential;
   std::string host;
-  if (path && FindHostPath(path, &host) == HostEntryKind::folder) m_folder = host;
-  else m_folder = path ? ConvertSeparators(path) : std::string();
+  if (path && FindHostPath(path, &host) == HostEntryKind::folder) {
+    m_folder = host;
+    IndexHostFolder(m_folder);  // once, so that lookups do not scan
+  } else {
+    m_folder = path ? ConvertSeparators(path) : std::string();
+  }
   return true;
 }
 

@@ -32,6 +32,8 @@ class CPackSourceBase : public CFileSource {
   uint32_t GetOffset() override { return m_current ? m_current->offset : 0; }
 
   uint32_t GetCount() const { return static_cast<uint32_t>(m_fullNames.size()); }
+  // The directory as read, in the pack's order, with sizes cut to the file.
+  const std::vector<PackIndexRow>& GetRows() const { return m_fullNames; }
 
  protected:
   // Sets m_current to the row of the name; false when absent.

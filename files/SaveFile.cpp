@@ -100,8 +100,9 @@ CSaveFile::~CSaveFile() { Close(); }
 bool CSaveFile::Open(const char* path) {
   Close();
   std::memset(m_path, 0, sizeof m_path);
-  if (!path) return false;
-  std::strncpy(m_path, path, sizeof m_path - 1);
+  // A path cut to fit would name another file.
+  if (!path || std::strlen(path) >= sizeof m_path) return false;
+  std::memcpy(m_path, path, std::strlen(path) + 1);
   std::string host;
   if (!MakeHostPathForCreate(m_path, &host)) return false;
   if (!m_file.OpenReadWriteExclusive(host, nullptr)) return false;

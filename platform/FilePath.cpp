@@ -141,6 +141,13 @@ class CFolderIndexCache {
     return Lookup(it->second, wanted, anyExtension, found) && StillThere(dir, *found);
   }
 
+  void Prime(const std::string& dir) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_folders.count(dir)) return;
+    FolderIndex index;
+    if (ScanFolder(dir, &index)) m_folders.emplace(dir, std::move(index));
+  }
+
  private:
   // An indexed name can have gone since the scan.
   static bool StillThere(const std::string& dir, const FolderEntry& entry) {
@@ -281,6 +288,8 @@ HostEntryKind FindInHostFolder(const std::string& hostFolder, std::string_view s
   if (hostPath) *hostPath = Join(hostFolder, found.diskName);
   return found.isFolder ? HostEntryKind::folder : HostEntryKind::file;
 }
+
+void IndexHostFolder(const std::string& hostFolder) { FolderCache().Prime(hostFolder); }
 
 bool MakeHostPathForCreate(std::string_view sjisPath, std::string* hostPath) {
   std::string folder, last;

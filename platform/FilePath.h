@@ -26,6 +26,9 @@ HostEntryKind FindHostPath(std::string_view sjisPath, std::string* hostPath);
 HostEntryKind FindInHostFolder(const std::string& hostFolder, std::string_view sjisName,
                                bool anyExtension, std::string* hostPath);
 
+// Indexes an already resolved host folder now, so that lookups in it need no scan later.
+void IndexHostFolder(const std::string& hostFolder);
+
 // The host path at which a file of that game path is opened or created: an existing match, else
 // the resolved folder plus the last component as UTF-8. False when the folder does not exist.
 bool MakeHostPathForCreate(std::string_view sjisPath, std::string* hostPath);

@@ -260,3 +260,22 @@ TEST_F(ArchiveSetTest, FailedCacheCopyLeavesTheReaderAtTheFirstByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game folder is the current folder and the settings name parts as ".\" + base name.
+TEST_F(ArchiveSetTest, BaseRelativeToTheCurrentFolderWithWindowsSeparators) {
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(m_dir.Root().c_str()), 0);
+  CArchiveSet set;
+  const bool opened = set.Open(".\\data", 0, 0);
+  const bool found = opened && set.OpenFile("B.TXT");
+  const std::string content = found ? ReadSet(set) : "";
+  set.Close();
+  ASSERT_EQ(chdir(old), 0);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(content, "folder b");
+}
+
+}  // namespace

@@ -88,6 +88,8 @@ TEST(SaveFile, ShortExistingFileIsReadAsFarAsItGoes) {
   EXPECT_EQ(save.m_header.autoAdvanceWait, 0);
   EXPECT_EQ(save.m_directory[0].offset, 0u);
   EXPECT_FALSE(save.Open((dir.Root() + "/nofolder/MOLDAN.SAV").c_str()));
+  EXPECT_FALSE(save.Open((dir.Root() + "/" + std::string(300, 'x')).c_str()));  // too long
+  EXPECT_FALSE(save.IsOpen());
 }
 
 class SaveFileResize : public ::testing::Test {

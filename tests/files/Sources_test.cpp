@@ -2,6 +2,8 @@
 // and an old pack holding the same files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "FilesTestDir.h"
@@ -140,6 +142,15 @@ TEST(DirSource, MissingFolderOpensButHoldsNothing) {
   CDirSource source;
   EXPECT_TRUE(source.Open((dir.Root() + "/nothing").c_str(), 0));
   EXPECT_FALSE(source.OpenFile("a.bmp"));
+}
+
+TEST(DirSource, OnlyRegularFilesAreOpened) {
+  CTestDir dir;
+  dir.MakeFolder("DATA");
+  ASSERT_EQ(mkfifo(dir.Path("DATA/PIPE.WAV").c_str(), 0600), 0);
+  CDirSource source;
+  ASSERT_TRUE(source.Open((dir.Root() + "/DATA").c_str(), 0));
+  EXPECT_FALSE(source.OpenFile("pipe.wav"));  // and does not wait for a writer
 }
 
 TEST(DirSource, NameWithoutExtensionMatchingAFolderIsNotAFile) {
