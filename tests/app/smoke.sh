@@ -6,7 +6,7 @@ set -euo pipefail
 exe=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/game"
+mkdir "$work/game" "$work/game/PXM"
 printf '[StartUpInfo]\r\nHELP=help.hlp\r\n[GameInfo]\r\nUserSetup=0,1,1,1,300,100,50,5,0\r\n' >"$work/game/MOLDAN.SUF"
 
 # No sound device and no GPU here; the display libraries SDL loads at run time leak on their

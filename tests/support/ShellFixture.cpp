@@ -47,6 +47,8 @@ void ShellTest::SetUp() {
   m_folder = std::string(tmpl) + "/";
   ASSERT_TRUE(SetProgramFolderPath(m_folder));
   CInstanceLock::SetLockFolder(tmpl);
+  // Every game has its picture archive; without it the main window refuses to start.
+  std::filesystem::create_directories(m_folder + "PXM");
   m_backend.SetTime(1000);
   SetPlatform(&m_backend);
   ResetShellGlobals();
