@@ -39,8 +39,8 @@ __attribute__((target("avx2"), always_inline)) inline void Blend8Avx2(uint8_t* d
   __m256i dEven = _mm256_and_si256(d, lowBytes), dOdd = _mm256_srli_epi16(d, 8);
   __m256i even = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(s, lowBytes), dEven), a);
   __m256i odd = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(s, 8), dOdd), a);
-  even = _mm256_add_epi16(even, _mm256_slli_epi16(dEven, 8));
-  odd = _mm256_add_epi16(odd, _mm256_slli_epi16(dOdd, 8));
+  even = _mm256_add_epi16(even, _mm256_slli_epi16(d, 8));
+  odd = _mm256_add_epi16(odd, _mm256_andnot_si256(lowBytes, d));
   // The results are the high bytes of the lanes.
   __m256i out = _mm256_or_si256(_mm256_srli_epi16(even, 8), _mm256_and_si256(odd, highBytes));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + at * 4), out);
