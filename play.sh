@@ -6,4 +6,8 @@ root=$(cd "$(dirname "$0")" && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_TESTS=OFF >/dev/null
 cmake --build "$root/build/release"
 game=${1:-"$root/build/release/sample"}
+if [ ! -d "$game" ]; then
+  echo "play.sh: no game folder at $game; name one: ./play.sh GAME_FOLDER" >&2
+  exit 2
+fi
 exec "$root/build/release/quorvane" "$game"

@@ -1,7 +1,10 @@
 #include "app/CursorSet.h"
 
+#include <vector>
+
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "files/ArchiveSet.h"
 #include "platform/PlatformBackend.h"
 
 namespace {
@@ -36,10 +39,15 @@ int32_t CCursorSet::SlotOfKind(int32_t kind) {
 
 bool CCursorSet::LoadFromArchive(int32_t kind, const std::string& name) {
   if (!g_mainWnd || !g_mainWnd->m_dataArchive || name.empty()) return false;
-  // [data archive: open name in g_mainWnd->m_dataArchive, read the whole file into a buffer,
-  //  close it, then return LoadFromMemory(kind, buffer, size)]
-  (void)kind;
-  return false;
+  // The file is decoded from memory: no temporary file is written anywhere.
+  CArchiveSet* archive = g_mainWnd->m_dataArchive;
+  if (!archive->OpenFile(name.c_str())) return false;
+  uint32_t size = archive->GetSize();
+  std::vector<uint8_t> bytes(size);
+  uint32_t got = size ? archive->Read(bytes.data(), size) : 0;
+  archive->CloseFile();
+  if (got != size) return false;
+  return LoadFromMemory(kind, bytes.data(), bytes.size());
 }
 
 bool CCursorSet::LoadFromMemory(int32_t kind, const uint8_t* data, size_t size) {

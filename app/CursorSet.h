@@ -13,6 +13,7 @@ class CCursorSet {
   static constexpr int32_t kSlotCount = 46;
 
   CCursorSet();
+  // Frees the cursors it holds (the backend's cursors are not shared).
   virtual ~CCursorSet();
 
   // Slot of a kind: (kind + 14) mod 46, kept in 0..45 for any kind.

@@ -4,6 +4,7 @@
 #include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "platform/PlatformBackend.h"
+#include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -66,8 +67,11 @@ bool CGameApp::OnIdle(long count) {
   }
 
   if (g_mainWnd->IsVisibleAndNotMinimized() && g_mainWnd->m_scriptEngine) {
-    // [script engine: when OnIdleWait(now) is non-zero, Step(); a Step result of 0 ends the
-    //  game: g_mainWnd->DestroyWindow(); g_idleQuit = 1;]
+    CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+    if (engine->OnIdleWait(now) && engine->Step() == 0) {
+      g_mainWnd->DestroyWindow();
+      g_idleQuit = 1;
+    }
   }
 
   if (movieMode) {

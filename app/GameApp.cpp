@@ -43,7 +43,6 @@ CGameApp::CGameApp() {
   g_language = 0;
   g_fixedPitchFlag = 0;
   for (int i = 0; i < 4; ++i) InitFontDesc(i);
-  m_optionSwitches[0] = 0;  // all zero already; the setup defaults come with ReadSetup
   std::srand(PlatformTimeMs());
 }
 

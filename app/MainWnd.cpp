@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
@@ -12,10 +13,15 @@
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/ImageArchive.h"
+#include "script/MainWndScriptHost.h"
+#include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
 #include "res/Resources.h"
+#include "sound/AppSoundHost.h"
+#include "sound/AudioSystem.h"
+#include "sound/AudioWarnings.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -37,8 +43,12 @@ CMainWnd::~CMainWnd() {
   // Each only when present; the subsystems add their deletes here in this order:
   // script engine, display, image archive, audio system, music, effect, voice and data
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  delete m_scriptEngine;
+  m_scriptEngine = nullptr;
   delete m_imageArchive;
   m_imageArchive = nullptr;
+  delete m_audioSystem;
+  m_audioSystem = nullptr;
   for (CArchiveSet** set : {&m_musicArchive, &m_effectArchive, &m_voiceArchive, &m_dataArchive}) {
     delete *set;
     *set = nullptr;
@@ -76,10 +86,22 @@ int32_t CMainWnd::OnCreate() {
   // 2. [DirectShow player: m_dshowPlayer = new CDShowPlayer(this);]
   // 3. [CD audio: m_cdAudio = new CCdAudio(this, g_theApp.m_cdDriveIndex, 2, 0x11);]
   // 4. [mixer: m_mixer = new CMixer;]
-  // 5. [audio system: m_audioSystem = new CAudioSystem; status = Init(this, code); low four
-  //     bits 1 (no ADPCM) or 2 (no sound output: voices and effects off, music on) ask
-  //     "%s ( CODE = %d:%x )" with kMbYesNo, caption "警告"; No returns -1]
-  // 6. [sound manager: SetEffectMute(!g_theApp.m_effectsEnabled)]
+  // 5. Audio system; missing sound or ADPCM conversion asks whether to go on.
+  m_audioSystem = new CAudioSystem(GetAppSoundHost());
+  uint32_t audioCode = 0;
+  uint8_t audioStatus = m_audioSystem->Init(&audioCode);
+  if ((audioStatus & 0x0F) == kAudioStateNoSound) {
+    g_theApp.m_voiceEnabled = 0;
+    g_theApp.m_effectsEnabled = 0;
+    g_theApp.m_musicEnabled = 1;
+  }
+  std::string audioWarning = FormatAudioInitWarning(audioStatus, audioCode);
+  if (!audioWarning.empty() &&
+      ShowMessageBox(audioWarning.c_str(), AudioWarningCaption(), kMbYesNo) == kIdNo)
+    return -1;
+  // 6.
+  if (CSoundManager* sound = m_audioSystem->GetSoundManager())
+    sound->SetEffectMute(g_theApp.m_effectsEnabled ? 0 : 1);
   // 7. [display: m_display = new CDisplay; Init fails → return -1]
   // 8. The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
@@ -109,14 +131,20 @@ int32_t CMainWnd::OnCreate() {
     BuildSaveFilePath(savePath, sizeof savePath);
     g_saveFile.Open(savePath);
   }
-  // 12. [script engine: m_scriptEngine = new CScriptEngine; no scenario buffer → return -1]
+  // 12. Script engine; without its scenario buffer the game cannot run.
+  m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>());
+  if (!m_scriptEngine->HasScenarioBuffer()) return -1;
   // 13. Cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
   m_cursorSet->SetDefaultKind(-2);
   // 14. [screen manager: m_screenManager = new CSystemScreenManager; Create()]
   // 15.
   g_gameClock.Start();
-  // 16. [sound manager: SetChannelVolume(0, effect level), SetChannelVolume(32, voice level)]
+  // 16.
+  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+    sound->SetChannelVolume(0, g_theApp.m_effectLevel);
+    sound->SetChannelVolume(32, g_theApp.m_voiceLevel);
+  }
   return 0;
 }
 
@@ -155,9 +183,8 @@ void CMainWnd::OnDestroy() {
   delete m_clipRect;
   m_clipRect = nullptr;
   if (CPlatformBackend* p = GetPlatform()) p->ClipCursor(nullptr);
-  if (m_audioSystem) {
-    // [sound manager: stop the music channel 33]
-  }
+  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+    sound->StopChannel(33, 0);
   if (m_dshowPlayer) {
     // [SetLeaveFullScreenOnDeactivate(0); DirectShow player Stop()]
   }
@@ -181,8 +208,9 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
       break;
     }
     case kMsgStopMusicChannel:
-      if (m_audioSystem) {
-        // [sound manager: stop channel 33; engine state of channel 33 := 0]
+      if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+        sound->StopChannel(33, 0);
+        // [engine state of channel 33 := 0]
       }
       break;
     case kMsgGameThreadPriority: SetGameThreadPriority(static_cast<uint32_t>(wParam)); break;
@@ -236,7 +264,7 @@ void CMainWnd::SlideMsgWnd(int32_t state) {
 
 void CMainWnd::EndScriptInstruction() {
   if (m_scriptEngine) {
-    // [script engine: EndInstruction()]
+    m_scriptEngine->EndInstruction();
   }
 }
 
@@ -269,6 +297,8 @@ void CMainWnd::ReturnToTitle() {
   // [script engine: abort byte := 0; frame movie Stop(); effect channels 0-31 stopped and the
   //  cursor override cleared; a running DirectShow movie stopped; choice mode off; the message
   //  window's text and choice layers closed; Restart("TITLE")]
+  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+    for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
   if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
 }
 
@@ -333,9 +363,11 @@ void CMainWnd::TickFrame(uint32_t now) {
   if (m_cdAudio) {
     // 2. [CD audio: UpdateFade(now)]
   }
-  if (m_audioSystem) {
-    // 3. [sound manager: UpdateFades(now); channel 33 and effect-channel end states; voice
-    //     end; then RefreshCursor() when a voice or awaited channel ended]
+  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+    // 3.
+    sound->UpdateFades(now);
+    // [channel 33 and effect-channel end states; voice end; then RefreshCursor() when a voice
+    //  or awaited channel ended]
   }
   if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
     // 4. [media fade end by the engine's media kind; when finished now:]

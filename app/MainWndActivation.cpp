@@ -4,6 +4,7 @@
 #include "app/MainWnd.h"
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
+#include "sound/AudioSystem.h"
 
 int32_t CMainWnd::SetDisplayMode(uint8_t full, uint8_t force) {
   CPlatformBackend* p = GetPlatform();
@@ -60,6 +61,8 @@ void CMainWnd::SetFullScreen(int32_t full, uint32_t force) {
   } else {
     g_theApp.m_fullScreen = 0;
     SetDisplayMode(0, static_cast<uint8_t>(force));
+    // The desktop mode once more, whatever the recorded mode says.
+    if (p && p->IsFullScreen()) p->SetFullScreen(false);
     ShowTaskbar(1, 1);
     PlaceWindow(false);
   }
@@ -69,6 +72,9 @@ void CMainWnd::SetFullScreen(int32_t full, uint32_t force) {
 }
 
 void CMainWnd::OnActivateApp(uint8_t active) {
+  // Only sounds made to keep playing in the background stay audible while inactive.
+  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+    if (sound->GetDevice()) sound->GetDevice()->SetAppActive(active != 0);
   if (active) {
     m_appActive = 1;
     m_resumePending = 1;

@@ -43,6 +43,12 @@ CInstanceLock::Result CInstanceLock::Acquire(const std::string& name) {
   std::string path = LockPathFor(name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Result::Unavailable;
+  // In a shared folder the file could be someone else's: only our own counts.
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_uid != getuid() || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return Result::Unavailable;
+  }
   // Testing and taking the lock is one step: two starts at the same moment cannot both win.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     bool busy = errno == EWOULDBLOCK;
@@ -69,6 +75,11 @@ void CInstanceLock::Release() {
 int32_t CInstanceLock::ReadHolderPid(const std::string& name) {
   int fd = open(LockPathFor(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_uid != getuid()) {
+    close(fd);
+    return 0;
+  }
   char buf[24] = {};
   ssize_t n = read(fd, buf, sizeof buf - 1);
   close(fd);

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/CursorFile.h"
@@ -259,7 +261,10 @@ void CSdlBackend::GetWindowPosition(int32_t& x, int32_t& y) {
 
 int32_t CSdlBackend::SetFullScreen(bool fullScreen) {
   if (!m_window) return -1;
-  return SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int r = SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Some window managers leave the desktop size behind: window mode is always 800x600.
+  if (r == 0 && !fullScreen) SDL_SetWindowSize(m_window, kClientWidth, kClientHeight);
+  return r;
 }
 
 bool CSdlBackend::IsFullScreen() {
@@ -499,7 +504,8 @@ bool CSdlBackend::PollEvent(PlatformEvent& event) {
 }
 
 bool CSdlBackend::HasPendingEvent() {
-  if (!m_pending.empty()) return true;
+  // A raise request from another copy brings no event of its own.
+  if (!m_pending.empty() || s_frontRequested) return true;
   if (!m_initialised) return false;
   SDL_PumpEvents();
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
@@ -660,5 +666,13 @@ int32_t CSdlBackend::ShowMessageBox(const std::string& textSjis, const std::stri
 
 void CSdlBackend::BringOtherInstanceToFront(const std::string& name) {
   int32_t pid = CInstanceLock::ReadHolderPid(name);
-  if (pid > 0 && pid != static_cast<int32_t>(getpid())) kill(pid, SIGUSR1);
+  if (pid <= 0 || pid == static_cast<int32_t>(getpid())) return;
+  // The signal would end any other program: send it only to another copy of this one.
+  char self[PATH_MAX] = {};
+  char other[PATH_MAX] = {};
+  std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  ssize_t a = readlink("/proc/self/exe", self, sizeof self - 1);
+  ssize_t b = readlink(link.c_str(), other, sizeof other - 1);
+  if (a <= 0 || a != b || std::string(self, a) != std::string(other, b)) return;
+  kill(pid, SIGUSR1);
 }

@@ -1,5 +1,6 @@
 // Cursor set, input state, byte functions, the Shift-JIS size test and the worker thread.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -8,7 +9,9 @@
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/InputState.h"
+#include "app/MainWnd.h"
 #include "app/WorkerThread.h"
+#include "files/ArchiveSet.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/CursorFileWriter.h"
 #include "tests/support/ShellFixture.h"
@@ -64,6 +67,21 @@ TEST_F(ShellTest, CursorLoadedFromMemoryReplacesItsSlot) {
   EXPECT_EQ(set.m_handles[14], kept);
   // Without a data archive there is nothing to load from.
   EXPECT_FALSE(set.LoadFromArchive(1, "CURSOR.CUR"));
+}
+
+TEST_F(ShellTest, CursorLoadedFromTheDataArchive) {
+  MakeGameFolder("DATA");
+  WriteGameFile("DATA/ARROW.CUR", MakeCursorFile(32, 32, 0xFF0000FF, 1, 1));
+  WriteGameFile("DATA/BROKEN.CUR", "not a cursor");
+  ASSERT_EQ(chdir(m_folder.c_str()), 0);
+  ASSERT_TRUE(StartApp());
+  ASSERT_NE(g_mainWnd->m_dataArchive, nullptr);
+  CCursorSet& set = *g_mainWnd->m_cursorSet;
+  EXPECT_TRUE(set.LoadFromArchive(3, "ARROW.CUR"));
+  EXPECT_TRUE(m_backend.IsMemoryCursor(set.m_handles[17]));
+  EXPECT_FALSE(set.LoadFromArchive(4, "BROKEN.CUR"));
+  EXPECT_FALSE(set.LoadFromArchive(4, "MISSING.CUR"));
+  EXPECT_EQ(set.m_handles[18], nullptr);
 }
 
 TEST_F(ShellTest, InputStatePressReleaseAndPolling) {
@@ -173,6 +191,24 @@ TEST(WorkerThread, RunsPollsAndJoins) {
   ASSERT_TRUE(t.Start(&WaitForRelease, nullptr));
   EXPECT_FALSE(t.HasEnded());
   g_release = true;
+}
+
+TEST(WorkerThread, ClosingTheHandleOfARunningThreadLetsItFinish) {
+  g_release = false;
+  {
+    CWorkerThread t;
+    ASSERT_TRUE(t.Start(&WaitForRelease, nullptr));
+    t.CloseThreadHandle();  // detached, not dropped: no termination of the process
+    EXPECT_TRUE(t.HasEnded());
+  }
+  g_release = true;
+  // A new start after a finished one joins the old thread first.
+  CWorkerThread t;
+  std::atomic<int> n{0};
+  ASSERT_TRUE(t.Start(&CountTo, &n));
+  ASSERT_TRUE(t.Start(&CountTo, &n));
+  while (!t.HasEnded()) std::this_thread::yield();
+  EXPECT_EQ(n.load(), 2000);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/GameClock.h"
@@ -152,7 +154,8 @@ TEST_F(ShellTest, StartCreatesTheWindowInOrder) {
   EXPECT_EQ(g_mainWnd->m_created, 1);
   // Subsystems that do not exist stay null.
   EXPECT_EQ(g_mainWnd->m_display, nullptr);
-  EXPECT_EQ(g_mainWnd->m_scriptEngine, nullptr);
+  // The script engine exists: the fixture provides a start scenario.
+  EXPECT_NE(g_mainWnd->m_scriptEngine, nullptr);
   // The cursor over the client area is the arrow (kind -2).
   ASSERT_NE(g_mainWnd->m_cursorSet, nullptr);
   EXPECT_EQ(g_mainWnd->m_cursorSet->m_defaultSlot, 12);
@@ -233,6 +236,40 @@ TEST_F(ShellTest, RunLoopIdlesUntilTheWindowCloses) {
   EXPECT_FALSE(ReadGameFile("MOLDAN.SUF").empty());
   // The clock ran with the passes: about 100 ms of game time.
   EXPECT_GE(g_gameClock.m_now, 90u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, SmallServicesOfTheMainWindow) {
+  g_theApp.m_scenarioFolder = ".\\";
+  char buf[32];
+  std::memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(BuildSaveFilePath(buf, sizeof buf), 12u);
+  EXPECT_STREQ(buf, ".\\MOLDAN.SAV");
+  EXPECT_EQ(buf[31], '\0');  // zero-filled first
+  char small[6];
+  EXPECT_EQ(BuildSaveFilePath(small, sizeof small), 5u);
+  EXPECT_STREQ(small, ".\\MOL");
+  EXPECT_EQ(GetSaveDataStart(0), 4u);
+  CMainWnd wnd;
+  EXPECT_EQ(wnd.GetSaveSlotSize(0), 28488u);  // no engine: no flag or variable blocks
+  EXPECT_EQ(wnd.GetSaveSlotSize(1), 28488u * 60);
+  // A message box keeps the menu closed while it is open and gives the flag back.
+  wnd.m_menuAllowed = 1;
+  m_backend.QueueMessageBoxAnswer(kIdNo);
+  EXPECT_EQ(wnd.ShowMessageBox("q", "c", kMbYesNo), kIdNo);
+  EXPECT_EQ(wnd.m_menuAllowed, 1);
+  EXPECT_EQ(wnd.m_messageBoxOpen, 0);
+  const FontDesc* f = g_theApp.GetCurrentFontDesc();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(SjisToUtf8(f->face), "ＭＳ ゴシック");
+  EXPECT_EQ(f->charset, 128u);
+  EXPECT_STREQ(g_theApp.GetFontDesc(3)->altFace, "MingLiU");
+  EXPECT_EQ(g_theApp.GetFontDesc(4), nullptr);
+  EXPECT_EQ(SetFixedPitchFlag(5), 0);
+  EXPECT_EQ(SetFixedPitchFlag(0), 5);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with a minimal game folder, checks that it
-# opens an 800x600 window, asks it to close (SIGTERM arrives as a close request) and checks
-# that the setup file was written back. Bounded in time throughout.
+# opens an 800x600 window and that a second start is refused, asks it to close (SIGTERM
+# arrives as a close request) and checks that the setup file was written back. Bounded in time
+# throughout.
 set -euo pipefail
 exe=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/game" "$work/game/PXM"
+mkdir -p "$work/game/QSX" "$work/game/PXM"
+# A start scenario that only halts (header H = 12, inverted type, body FF 02 stored inverted).
+printf '\x0c\x00\x00\x00\x97\xd1\x00\x00\x00\x00\x00\x00\x00\xfd' >"$work/game/QSX/START.qsx"
 printf '[StartUpInfo]\r\nHELP=help.hlp\r\n[GameInfo]\r\nUserSetup=0,1,1,1,300,100,50,5,0\r\n' >"$work/game/MOLDAN.SUF"
 
 # No sound device and no GPU here; the display libraries SDL loads at run time leak on their
@@ -21,6 +24,10 @@ timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wid=$(timeout 30 xdotool search --sync --name "^Quorvane$" | head -1)
   if [ -z "$wid" ]; then echo "no window appeared"; kill -KILL $pid; exit 1; fi
   xwininfo -id "$wid" >"$2/info"
+  # A second start is refused at once and asks the first to come to the front, which lives on.
+  if ! timeout 30 "$1" "$2/game"; then echo "second start failed"; kill -KILL $pid; exit 1; fi
+  sleep 0.5
+  if ! kill -0 $pid 2>/dev/null; then echo "first instance died"; exit 1; fi
   kill -TERM $pid
   for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "did not close"; kill -KILL $pid; exit 1; fi

@@ -14,9 +14,11 @@
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "files/SaveFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
 #include "platform/ProgramFolder.h"
+#include "tools/lib/QsxAssembler.h"
 
 void ResetShellGlobals() {
   if (g_mainWnd) {
@@ -26,6 +28,8 @@ void ResetShellGlobals() {
   }
   delete g_input;
   g_input = nullptr;
+  // The save file is a static object of the process: each test starts with it closed.
+  if (g_saveFile.IsOpen()) g_saveFile.Close();
   delete g_instanceMutex;
   g_instanceMutex = nullptr;
   g_theApp.~CGameApp();
@@ -49,6 +53,10 @@ void ShellTest::SetUp() {
   CInstanceLock::SetLockFolder(tmpl);
   // Every game has its picture archive; without it the main window refuses to start.
   std::filesystem::create_directories(m_folder + "PXM");
+  // The script engine needs a start scenario to create the window; one that only halts.
+  std::filesystem::create_directories(m_folder + "QSX");
+  std::vector<uint8_t> start = BuildQsx("halt\n");
+  WriteGameFile("QSX/START.qsx", std::string(start.begin(), start.end()));
   m_backend.SetTime(1000);
   SetPlatform(&m_backend);
   ResetShellGlobals();
