@@ -10,12 +10,12 @@ void BM_DrawSmoothTextLine(benchmark::State& state) {
   CDibSurface layer;
   layer.Create32Bit(720, 150);
   layer.AllocAlpha(720, 150, true);
-  FontSpec spec;
-  spec.face = SjisText("ＭＳ ゴシック");
-  spec.height = 24;
-  spec.weight = 900;
-  spec.charset = 128;
-  CFont font(spec);
+  FontRequest req;
+  req.face = SjisText("ＭＳ ゴシック");
+  req.height = 24;
+  req.weight = 900;
+  req.charset = 128;
+  CFont font(req);
   const char* line = SjisText("「今日はいい天気ですね。散歩にでも行きませんか、先輩？」と彼女は言った。");
   for (auto _ : state) {
     int32_t advance = layer.DrawSmoothText(10, 40, 0xFFFFFF, 0x202020, &font, 24, line, 1);

@@ -379,10 +379,10 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
   if (!MakeTextCanvas()) return 0;
   if (!font || !font->IsCreated()) return 0;
 
-  const FontSpec& given = font->GetSpec();
+  const FontRequest& given = font->GetRequest();
   if (!m_textFont || !(m_textFontSource == given)) {
     m_textFont.reset();
-    FontSpec doubled = given;
+    FontRequest doubled = given;
     doubled.height = given.height * 2;
     doubled.width = given.height;
     auto made = std::make_unique<CFont>();
@@ -391,9 +391,9 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     m_textFontSource = given;
   }
   CGlyphRasterizer* glyphs = GetGlyphRasterizer();
-  const FontSpec& spec = m_textFont->GetSpec();
+  const FontRequest& req = m_textFont->GetRequest();
   int32_t cx = 0, cy = 0;
-  if (!glyphs->MeasureText(spec, "", 0, cx, cy)) return 0;  // the font cannot be had
+  if (!glyphs->MeasureText(req, "", 0, cx, cy)) return 0;  // the font cannot be had
 
   CSurfaceDC dc(nullptr);
   dc.SelectFont(m_textFont.get());
@@ -406,7 +406,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     // Layout 1 measured the extent in the double-size font; a fixed half-width advance was not
     // measured and stays as it is.
     if (g_language == 1 && g_fixedPitchFlag == 0) advance /= 2;
-    if (const GlyphImage* g = glyphs->RenderGlyph(spec, p, n)) {
+    if (const GlyphImage* g = glyphs->RenderGlyph(req, p, n)) {
       int64_t ox = pen * 2 + g->left, oy = int64_t{y} * 2 + g->top;
       for (int32_t gy = 0; gy < g->height; ++gy) {
         int64_t cyRow = oy + gy;

@@ -6,14 +6,14 @@
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
 
-FontSpec MakeFontSpec(const FontDesc& desc, int32_t height, int32_t weight, bool italic) {
-  FontSpec spec;
-  spec.face.assign(desc.face, strnlen(desc.face, sizeof desc.face));
-  spec.height = height;
-  spec.weight = weight;
-  spec.italic = italic;
-  spec.charset = desc.charset;
-  return spec;
+FontRequest MakeFontRequest(const FontDesc& desc, int32_t height, int32_t weight, bool italic) {
+  FontRequest req;
+  req.face.assign(desc.face, strnlen(desc.face, sizeof desc.face));
+  req.height = height;
+  req.weight = weight;
+  req.italic = italic;
+  req.charset = desc.charset;
+  return req;
 }
 
 int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t fontSize) {
@@ -36,7 +36,7 @@ int32_t SupersampledTextOut(CSurfaceDC* dc, int32_t x, int32_t y, const char* te
   int32_t w = (cx + 3) / 4 * 4, h = (cy + 3) / 4 * 4;
   if (w <= 0 || h <= 0 || w > CDibSurface::kMaxSide / 2 || h > CDibSurface::kMaxSide / 2) return -1;
 
-  FontSpec doubled = font->GetSpec();
+  FontRequest doubled = font->GetRequest();
   doubled.height *= 2;
   doubled.width *= 2;
   CFont big;

@@ -11,7 +11,7 @@ struct FontDesc;
 
 // The font description text drawing builds from a language's FontDesc: its face and character
 // set, the given cell height, weight (400 or 900) and italic.
-FontSpec MakeFontSpec(const FontDesc& desc, int32_t height, int32_t weight, bool italic);
+FontRequest MakeFontRequest(const FontDesc& desc, int32_t height, int32_t weight, bool italic);
 
 // Advance of one character in pixels, by the text layout of g_language: byteCount * fontSize / 2 in layouts 0, 2 and 3 (and in
 // layout 1 with the fixed-pitch switch), the measured width in layout 1, 0 in other layouts.
