@@ -8,6 +8,7 @@
 
 #include "files/FileSource.h"
 #include "files/SaveFile.h"
+#include "app/GameApp.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
 
@@ -368,7 +369,7 @@ void CDisplay::SetTextColour(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 CFont CDisplay::MakeVramFont(int32_t height, int32_t weight, bool italic) const {
-  FontSpec spec;
+  FontRequest spec;
   uint32_t charset = 128;
   if (m_host)
     m_host->GetFontFace(spec.face, charset);

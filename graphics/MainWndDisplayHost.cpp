@@ -1,7 +1,10 @@
 #include "graphics/MainWndDisplayHost.h"
 
+#include <cstring>
+
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "graphics/ImageArchive.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptVars.h"
 
@@ -20,9 +23,8 @@ void CMainWndDisplayHost::PresentCanvas(const SurfaceRect& rect) {
 }
 
 std::unique_ptr<CDibSurface> CMainWndDisplayHost::LoadSurface(const char* name, bool quiet) {
-  (void)name;
-  (void)quiet;
-  return nullptr;
+  CImageArchive* archive = m_window->m_imageArchive;
+  return archive ? archive->LoadSurface(name, quiet) : nullptr;
 }
 
 const char* CMainWndDisplayHost::GetShownImageName() { return m_window->m_imageName; }
@@ -39,6 +41,6 @@ void CMainWndDisplayHost::GetFontFace(std::string& face, uint32_t& charset) {
     CDisplayHost::GetFontFace(face, charset);
     return;
   }
-  face = desc->face;
+  face.assign(desc->face, strnlen(desc->face, sizeof desc->face));
   charset = desc->charset;
 }

@@ -14,8 +14,7 @@ class CMainWndDisplayHost : public CDisplayHost {
   uint8_t* GetCanvasPixels() override;
   int32_t GetCanvasPitch() override;
   void PresentCanvas(const SurfaceRect& rect) override;
-  // Pictures come from the image archive once it is part of the main window; until then
-  // none can be loaded.
+  // Pictures of the main window's image archive (none without it).
   std::unique_ptr<CDibSurface> LoadSurface(const char* name, bool quiet) override;
   const char* GetShownImageName() override;
   int32_t GetScriptVariable(int32_t index) override;

@@ -5,6 +5,8 @@
 #include "app/MainWnd.h"
 #include "graphics/Display.h"
 #include "tests/support/ShellFixture.h"
+#include "tools/lib/PngWriter.h"
+#include "tools/lib/PxqWriter.h"
 
 namespace {
 
@@ -45,6 +47,46 @@ TEST_F(ShellTest, DisplayPaintsTheShownSlotOnTheWindowCanvas) {
   display->HideDisplay();
   EXPECT_EQ(CanvasPixel(205, 205), 0u);
   EXPECT_EQ(CanvasPixel(799, 599), 0u);
+}
+
+TEST_F(ShellTest, DisplayLoadsPicturesFromTheImageArchiveAndReplaysThem) {
+  // A 64 x 32 PXQ picture in the picture folder, blue rising to the right.
+  std::vector<uint8_t> bgra(64 * 32 * 4);
+  for (int32_t i = 0; i < 64 * 32; ++i) {
+    bgra[i * 4] = static_cast<uint8_t>(i % 64 * 4);
+    bgra[i * 4 + 1] = 0x11;
+    bgra[i * 4 + 2] = 0x22;
+    bgra[i * 4 + 3] = 255;
+  }
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(WritePng(64, 32, bgra.data(), PngKind::kRgba, false, png));
+  std::vector<uint8_t> pxq = WritePxq(png, PxqWriteOptions{});
+  WriteGameFile("PXM/EV01.pxq", std::string(pxq.begin(), pxq.end()));
+  ASSERT_TRUE(StartApp());
+  CDisplay* display = g_mainWnd->m_display;
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->LoadImageToVram(4, "ev01"), 1);
+  ASSERT_NE(display->GetVram(4), nullptr);
+  EXPECT_EQ(display->GetVram(4)->GetWidth(), 64);
+  EXPECT_EQ(display->LoadImageToVram(5, "missing"), 0);
+  size_t boxes = m_backend.MessageBoxes().size();
+  EXPECT_GE(boxes, 1u);  // the archive told the player
+
+  ASSERT_EQ(display->SetupVram(6, 100, 100), 1);
+  display->CopyVram(4, 10, 0, 40, 32, 6, 0, 0);
+  display->ShowVram(4, 0, 0);
+  EXPECT_EQ(CanvasPixel(12, 3), 0x221100u | 48u);
+  uint32_t size = 0;
+  auto block = display->SerializeVramLog(size);
+  ASSERT_NE(block, nullptr);
+  // Slot 6 forgotten, then rebuilt from the log with the shown slot's picture.
+  display->SetupVram(6, 100, 100);
+  ASSERT_TRUE(display->RestoreVramLog(block.get(), size));
+  const CDibSurface& s6 = *display->GetVram(6);
+  const uint8_t* px = s6.GetRow(5) + 2 * 4;
+  EXPECT_EQ(px[0], (10 + 2) * 4);
+  EXPECT_EQ(px[1], 0x11);
+  EXPECT_EQ(px[2], 0x22);
 }
 
 }  // namespace

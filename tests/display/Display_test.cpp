@@ -14,6 +14,7 @@
 
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
+#include "app/GameApp.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
 #include "tests/support/DisplayFakeHost.h"
