@@ -518,3 +518,50 @@ TEST_F(DisplayTest, MessageWindowCallsDoNothingWithoutAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DisplayBlend, ConstantAndAlphaPlaneBlends) {
+  CDibSurface src, dst, noAlpha, indexed;
+  ASSERT_TRUE(src.Create32Bit(3, 1));
+  ASSERT_TRUE(src.AllocAlpha(3, 1, false));
+  ASSERT_TRUE(dst.Create32Bit(3, 1));
+  ASSERT_TRUE(dst.AllocAlpha(3, 1, true));
+  ASSERT_TRUE(noAlpha.Create32Bit(3, 1));
+  uint8_t palette[1024] = {};
+  ASSERT_TRUE(indexed.Create8Bit(3, 1, palette));
+  auto reset = [&] {
+    src.Fill(200, 200, 200, 0);
+    const uint8_t a[3] = {255, 0, 51};
+    std::memcpy(src.GetAlpha(), a, 3);
+    dst.Fill(100, 100, 100, 0x77);
+    std::memset(dst.GetAlpha(), 9, 3);
+  };
+  reset();
+  SurfaceRect outDest, outSrc;
+  ASSERT_TRUE(CDisplay::BlendSurfaces(&src, 0, 0, 5, 1, &dst, 1, 0, 128, &outDest, &outSrc));
+  EXPECT_EQ(outDest, (SurfaceRect{1, 0, 3, 1}));
+  EXPECT_EQ(outSrc, (SurfaceRect{0, 0, 2, 1}));
+  EXPECT_EQ(dst.GetRow(0)[0], 100);  // outside the clipped area
+  EXPECT_EQ(dst.GetRow(0)[4], (200 * 128 >> 8) + (100 * 127 >> 8));
+  EXPECT_EQ(dst.GetRow(0)[7], 0x77);  // fourth byte and alpha plane stay
+  EXPECT_EQ(dst.GetAlpha()[1], 9);
+
+  reset();
+  ASSERT_TRUE(CDisplay::AlphaBlendSurfaces(&src, 0, 0, 3, 1, &dst, 0, 0, 128, nullptr, nullptr));
+  uint32_t a0 = 255 * 128 / 255, a2 = 51 * 128 / 255;
+  EXPECT_EQ(dst.GetRow(0)[0], (200 * a0 + 100 * (255 - a0)) >> 8);
+  EXPECT_EQ(dst.GetRow(0)[3], 0);     // blended pixels get a zero fourth byte
+  EXPECT_EQ(dst.GetRow(0)[4], 100);   // alpha 0: unchanged
+  EXPECT_EQ(dst.GetRow(0)[7], 0x77);
+  EXPECT_EQ(dst.GetRow(0)[8], (200 * a2 + 100 * (255 - a2)) >> 8);
+  EXPECT_EQ(dst.GetAlpha()[0], 9);
+
+  reset();
+  EXPECT_TRUE(CDisplay::AlphaBlendSurfaces(&noAlpha, 0, 0, 3, 1, &dst, 0, 0, 128, nullptr, nullptr));
+  EXPECT_EQ(dst.GetRow(0)[0], 100);  // no alpha plane: nothing drawn, still a success
+  EXPECT_FALSE(CDisplay::BlendSurfaces(&indexed, 0, 0, 3, 1, &dst, 0, 0, 128, nullptr, nullptr));
+  EXPECT_FALSE(CDisplay::AlphaBlendSurfaces(&src, 0, 0, 3, 1, nullptr, 0, 0, 128, nullptr, nullptr));
+}
+
+}  // namespace
