@@ -369,17 +369,17 @@ void CDisplay::SetTextColour(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 CFont CDisplay::MakeVramFont(int32_t height, int32_t weight, bool italic) const {
-  FontRequest spec;
+  FontRequest request;
   uint32_t charset = 128;
   if (m_host)
-    m_host->GetFontFace(spec.face, charset);
+    m_host->GetFontFace(request.face, charset);
   else
-    spec.face = SjisText("ＭＳ ゴシック");
-  spec.charset = charset;
-  spec.height = height;
-  spec.weight = weight;
-  spec.italic = italic;
-  return CFont(spec);
+    request.face = SjisText("ＭＳ ゴシック");
+  request.charset = charset;
+  request.height = height;
+  request.weight = weight;
+  request.italic = italic;
+  return CFont(request);
 }
 
 void CDisplay::DrawTextVram(int32_t slot, int32_t x, int32_t y, const char* text) {
