@@ -89,6 +89,9 @@ void CDisplay::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int3
       CopyVram(slot, x, y, w, h, m_shownSlot, dx, dy);
     } else if (m_shownSlot >= 0 && result == TransitionResult::kLogCopy) {
       m_vramLog.OnCopy(m_shownSlot, dx, dy, w, h, slot, x, y);
+    } else if (m_shownSlot >= 0 && result == TransitionResult::kLogWhole) {
+      // The full-screen effects bring in the whole source, whatever rectangle they were given.
+      m_vramLog.OnCopy(m_shownSlot, 0, 0, shown->GetWidth(), shown->GetHeight(), slot, 0, 0);
     } else if (m_shownSlot >= 0 && result == TransitionResult::kLogBlack) {
       // The mosaic-out effects leave their area black: a loaded game shows it black too.
       m_vramLog.OnFillRect(m_shownSlot, fx.m_trDestPoint.x, fx.m_trDestPoint.y, fx.m_trWidth,

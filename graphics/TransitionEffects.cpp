@@ -57,8 +57,14 @@ TransitionResult CTransitionEffects::Run(const CDibSurface& source, CDibSurface&
     case 17:
       Crossfade(source, shown, origin, rect, {dx, dy}, duration, true, false);
       break;
-    case 22: case 23: case 24: case 25: RunSplitSlide(duration, effect - 22); break;
-    default: RunStripeWipe(duration, p9, p10, p11, p12); break;
+    case 22: case 23: case 24: case 25:
+      RunSplitSlide(duration, effect - 22);
+      result = TransitionResult::kLogWhole;
+      break;
+    default:
+      RunStripeWipe(duration, p9, p10, p11, p12);
+      result = TransitionResult::kLogWhole;
+      break;
   }
   m_screen->SetInTransition(0);
   return result;

@@ -15,6 +15,7 @@ enum class TransitionResult : uint8_t {
   kLogCopy,      // log an opaque copy of the rectangle as passed in
   kLogBlack,     // the area was left black: log a black fill of the clipped area
   kInstantCopy,  // crossfade without time: the caller copies (and logs) at once
+  kLogWhole,     // a full-screen effect: log a copy of the whole source at (0, 0)
 };
 
 class CTransitionEffects {
