@@ -174,3 +174,23 @@ TEST_F(DisplayEffectsTest, ScrollBoxShowsItsViewAndCommitsAtTheEnd) {
   m_display->ScrollBoxClick();
   EXPECT_EQ(m_display->GetScrollBox().m_boxActive, 0);
 }
+
+TEST_F(DisplayEffectsTest, FramesGoStraightToTheWindowAndEventsWaitInTheQueue) {
+  PlatformEvent click{};
+  click.type = PlatformEventType::MouseMove;
+  m_backend.PushEvent(click);
+  int pumps = 0;
+  size_t presents = m_host.m_presents.size();
+  bool sawHalf = false;
+  m_onPump = [&] {
+    ++pumps;
+    // Half way through the wipe the window shows the new left half and the old right half.
+    if (!sawHalf && m_host.CanvasPixel(300, 300) == 0x0AC81Eu && m_host.CanvasPixel(700, 300) == 0x00005Au)
+      sawHalf = true;
+  };
+  m_display->Transition(2, 0, 0, 800, 600, 0, 0, 800, 0, 0, 0, 0, 1);
+  EXPECT_TRUE(sawHalf);
+  EXPECT_GT(pumps, 700);
+  EXPECT_GE(m_host.m_presents.size(), presents + 100);
+  EXPECT_TRUE(m_backend.HasPendingEvent());  // pumped, never taken
+}
