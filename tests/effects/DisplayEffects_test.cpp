@@ -194,3 +194,35 @@ TEST_F(DisplayEffectsTest, FramesGoStraightToTheWindowAndEventsWaitInTheQueue) {
   EXPECT_GE(m_host.m_presents.size(), presents + 100);
   EXPECT_TRUE(m_backend.HasPendingEvent());  // pumped, never taken
 }
+
+TEST_F(DisplayEffectsTest, ScreenCrossfadeHonoursItsNoSkipFlag) {
+  auto target = MakePattern(800, 600, 2);
+  auto source = MakePattern(200, 100, 1);
+  SkipFrom(0);
+  for (int32_t noSkip : {1, 0}) {
+    size_t before = m_host.m_presents.size();
+    m_display->CrossfadeToScreenSurface(source.get(), target.get(), 0, 0, 200, 100, 50, 60, 255, noSkip);
+    // One frame per level with the flag; the first frame only without it.
+    EXPECT_EQ(m_host.m_presents.size() - before, noSkip ? 255u + 1u : 1u + 1u) << noSkip;
+    EXPECT_EQ(Pixel(*target, 50, 60), Pattern(0, 0, 1));
+    EXPECT_EQ(Pixel(*target, 249, 159), Pattern(199, 99, 1));
+    EXPECT_EQ(Pixel(*target, 250, 160), Pattern(250, 160, 2));
+    EXPECT_EQ(m_display->m_inTransition, 0);
+  }
+}
+
+TEST_F(DisplayEffectsTest, FadesAndRulesOnAShownSlotSmallerThanTheScreen) {
+  ASSERT_EQ(m_display->SetupVram(0, 300, 200), 1);
+  m_display->FillVram(0, 0, 0, 90);
+  m_display->ShowVram(0, 0, 0);
+  ASSERT_EQ(m_display->SetupVram(3, 250, 150), 1);
+  m_display->FillVram(3, 40, 50, 60);
+  m_display->FadeColor(20, -1, 9, 9, 9);
+  EXPECT_EQ(Shown(299, 199), 0x090909u);
+  m_display->FadeColor(20, 3, 0, 0, 0);
+  EXPECT_EQ(Shown(249, 149), 0x28323Cu);
+  m_display->RuleTransition(2, 2, 50, 0, 1, "NOMASK.bin");
+  EXPECT_EQ(Shown(299, 199), 0x0AC81Eu);
+  m_display->Transition(3, 0, 0, 800, 600, 0, 0, 30, 0, 40, 0, 10, 26);
+  EXPECT_EQ(Shown(0, 0), 0x28323Cu);
+}
