@@ -105,9 +105,9 @@ bool CDibSurface::Create32Bit(int32_t width, int32_t height) {
 
 bool CDibSurface::AllocAlpha(int32_t width, int32_t height, bool zeroed) {
   m_alpha.reset();
-  // The plane is indexed with the surface's own width, so it must have the surface's size.
-  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return false;
-  if (m_depth != 0 && (width != m_width || height != m_height)) return false;
+  // The plane is indexed with the surface's own width, so it must have the surface's size;
+  // before creation there is no size to hold it to.
+  if (m_depth == 0 || width != m_width || height != m_height) return false;
   size_t bytes = static_cast<size_t>(width) * height;
   auto* plane = static_cast<uint8_t*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
   if (!plane) return false;

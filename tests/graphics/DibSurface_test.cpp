@@ -58,6 +58,14 @@ TEST(DibSurface, CreationZeroesAndChecksSides) {
   EXPECT_FALSE(s.AllocAlpha(4, 3, true)) << "an alpha plane has the surface's size";
   EXPECT_TRUE(s.AllocAlpha(5, 3, true));
   EXPECT_EQ(s.GetAlpha()[14], 0);
+
+  // Before creation there is no size to hold the plane to; a small plane would later be
+  // written with the surface's size.
+  CDibSurface early;
+  EXPECT_FALSE(early.AllocAlpha(2, 2, true));
+  ASSERT_TRUE(early.Create32Bit(64, 64));
+  EXPECT_FALSE(early.HasAlpha());
+  early.Fill(1, 2, 3, 4);
 }
 
 struct ClipCase {
