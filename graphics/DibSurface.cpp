@@ -302,7 +302,9 @@ void CDibSurface::StretchFrom(const CDibSurface& source, const SurfaceRect& srcR
     for (int64_t d = from; d < to; ++d) {
       int64_t i = d - d0;
       if (mirror) i = dSize - 1 - i;
-      int64_t a = s0 + i * sSize / dSize, b = s0 + (i + 1) * sSize / dSize;
+      // Sides reach 2^32 - 1, so the products need more than 64 bits; the quotients fit.
+      auto scaled = [&](int64_t n) { return static_cast<int64_t>(static_cast<__int128>(n) * sSize / dSize); };
+      int64_t a = s0 + scaled(i), b = s0 + scaled(i + 1);
       if (b <= a) b = a + 1;
       a = std::clamp<int64_t>(a, 0, limit);
       b = std::clamp<int64_t>(b, 0, limit);
