@@ -23,6 +23,8 @@ bool CMainWnd::PreTranslateEvent(const PlatformEvent& e) {
   CPlatformBackend* p = GetPlatform();
   bool alt = (e.keyFlags & 0x2000) != 0;
   bool ctrl = p && p->IsKeyDown(VK_CONTROL);
+  // Modifiers must match exactly, and no entry has Shift: Shift+Alt+Enter is no accelerator.
+  if (p && p->IsKeyDown(VK_SHIFT)) return false;
   for (const AcceleratorEntry& a : kAccelerators) {
     if (a.vk == e.vk && a.alt == alt && a.ctrl == ctrl) {
       OnCommand(a.command);

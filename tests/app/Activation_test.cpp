@@ -119,6 +119,18 @@ TEST_F(ActivationTest, AltEnterTogglesAndWindowModeReturnsToTheLastWindowedPosit
   EXPECT_EQ(m_backend.FullScreenChanges(), 2u);
 }
 
+TEST_F(ActivationTest, AltEnterTogglesOnlyWithoutOtherModifiers) {
+  Start(false);
+  for (uint32_t extra : {VK_SHIFT, VK_CONTROL}) {
+    m_backend.SetKeyDown(extra, true);
+    AltEnter();
+    m_backend.SetKeyDown(extra, false);
+    EXPECT_EQ(g_theApp.m_fullScreen, 0) << extra;
+  }
+  AltEnter();
+  EXPECT_EQ(g_theApp.m_fullScreen, 1);
+}
+
 TEST_F(ActivationTest, FailedSwitchIsNotRecordedAsDone) {
   Start(false);
   m_backend.SetFullScreenFails(true);
