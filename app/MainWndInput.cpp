@@ -7,6 +7,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
 #include "res/Resources.h"
+#include "script/ScriptEngine.h"
 
 namespace {
 bool PhysicalButtonDown(uint32_t logical) {
@@ -35,8 +36,8 @@ bool CMainWnd::PreTranslateEvent(const PlatformEvent& e) {
 }
 
 void CMainWnd::OnCommand(uint32_t id) {
-  if (m_closing) return;
-  // [script engine: nothing while its stop flag is set]
+  // A stopped engine closes the program at the next pass; until then no command acts.
+  if (m_closing || (m_scriptEngine && m_scriptEngine->IsStopped())) return;
   switch (id) {
     case kCmdToggleFullScreen: OnToggleFullScreen(); break;
     default:

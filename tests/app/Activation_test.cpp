@@ -5,6 +5,7 @@
 #include "app/GameClock.h"
 #include "app/MainWnd.h"
 #include "platform/VirtualKeys.h"
+#include "script/ScriptEngine.h"
 #include "tests/support/ShellFixture.h"
 
 namespace {
@@ -129,6 +130,14 @@ TEST_F(ActivationTest, AltEnterTogglesOnlyWithoutOtherModifiers) {
   }
   AltEnter();
   EXPECT_EQ(g_theApp.m_fullScreen, 1);
+}
+
+TEST_F(ActivationTest, CommandsDoNothingWhileTheEngineIsStopped) {
+  Start(false);
+  g_mainWnd->m_scriptEngine->StopWithMessage("stop");
+  AltEnter();
+  EXPECT_EQ(g_theApp.m_fullScreen, 0);
+  EXPECT_FALSE(m_backend.IsFullScreen());
 }
 
 TEST_F(ActivationTest, FailedSwitchIsNotRecordedAsDone) {
