@@ -9,11 +9,15 @@
 
 int CReadFlagSets::CompareNames(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
+  bool trail = false;  // the byte after a Shift-JIS lead byte is never a letter
   for (size_t i = 0; i < n; ++i) {
     unsigned char x = uint8_t(a[i]), y = uint8_t(b[i]);
-    if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-    if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    if (!trail) {
+      if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
+      if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    }
     if (x != y) return x < y ? -1 : 1;
+    trail = !trail && ((x >= 0x81 && x <= 0x9F) || (x >= 0xE0 && x <= 0xFC));
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

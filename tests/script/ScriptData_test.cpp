@@ -184,6 +184,29 @@ TEST(ReadFlagSets, SelectCreatesAndGrows) {
   EXPECT_EQ(sets.GetCurrent()->byteCount, CReadFlagSets::BytesForBits(CReadFlagSets::kMaxBits));
 }
 
+TEST(ReadFlagSets, NamesFoldAsciiLettersButNotShiftJisTrailBytes) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"start.qsx", "START.QSX", true},
+      {"\x83\x41.qsx", "\x83\x61.qsx", false},     // two katakana: trail bytes 'A' and 'a'
+      {"\x83\x41x.qsx", "\x83\x41X.qsx", true},    // a letter after a whole character folds
+      {"\x83\x41\x83\x61", "\x83\x41\x83\x41", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    EXPECT_EQ(CReadFlagSets::CompareNames(c.a, c.b) == 0, c.same);
+    EXPECT_EQ(CReadFlagSets::CompareNames(c.b, c.a) == 0, c.same);
+    CReadFlagSets sets;
+    ASSERT_TRUE(sets.Select(c.a, 32));
+    sets.SetCurrentBit(3);
+    ASSERT_TRUE(sets.Select(c.b, 32));
+    EXPECT_EQ(sets.GetCount(), c.same ? 1u : 2u);
+    EXPECT_EQ(sets.TestCurrentBit(3), c.same);
+  }
+}
+
 TEST(ReadFlagSets, BlockRoundTripKeepsOrderAndBits) {
   CReadFlagSets sets;
   for (const char* name : {"START.qsx", "a01.qsx", "Z9.qsx", "M.qsx"}) sets.Select(name, 40);
