@@ -58,9 +58,11 @@ bool CReadFlagSets::AddSet(size_t position, const std::string& name, uint32_t bi
     node->byteCount = BytesForBits(std::min(bits, kMaxBits));
     node->bitCount = node->byteCount * 8;
     node->bits.assign(node->byteCount, 0);
-    m_current = node.get();
+    ReadSetNode* added = node.get();
     m_sets.insert(m_sets.begin() + ptrdiff_t(std::min(position, m_sets.size())), std::move(node));
+    m_current = added;  // only once the list owns it: a failed insert frees the node
   } catch (const std::bad_alloc&) {
+    m_current = nullptr;  // the marks of this scenario must not land in another set
     return false;
   }
   return true;
