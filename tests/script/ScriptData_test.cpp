@@ -61,6 +61,14 @@ TEST(ScriptVars, RangeBlocksAndWholeArray) {
   file.Seek(0);
   ASSERT_TRUE(v.WriteRange(file, 0, 19, 8));
   EXPECT_EQ(file.m_bytes.size(), 44u);
+  // A damaged count lets a stored index reach past 4 GB: refused, nothing written.
+  CMemoryBlockFile damaged;
+  WriteU32(damaged, 0x7FFFFFFF);
+  WriteU32(damaged, 0);
+  damaged.Seek(0);
+  EXPECT_FALSE(v.WriteRange(damaged, 19, 19, 0x40000000));
+  EXPECT_EQ(GetU32LE(damaged.m_bytes.data() + 4), 0u);
+  EXPECT_EQ(damaged.m_bytes.size(), 8u);
 
   CMemoryBlockFile all;
   ASSERT_TRUE(v.WriteAll(all));
