@@ -16,7 +16,8 @@
 namespace {
 
 CSoundManager* GetSoundManager() {
-  return g_mainWnd && g_mainWnd->m_audioSystem ? g_mainWnd->m_audioSystem->GetSoundManager() : nullptr;
+  if (!g_mainWnd || !g_mainWnd->m_audioSystem) return nullptr;
+  return g_mainWnd->m_audioSystem->GetSoundManager();
 }
 
 }  // namespace

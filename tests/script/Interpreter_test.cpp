@@ -379,7 +379,9 @@ TEST(Interpreter, StringOperandsTakeTheirTerminatorOnlyWithinTheirSize) {
     rig.Pass();
     ASSERT_EQ(rig.m_host.m_closeRequests, 1);
     CScriptEngine& e = *rig.m_engine;
-    std::string text = c.kind == kName ? e.ReadName() : c.kind == kLongName ? e.ReadLongName() : e.ReadText(8);
+    std::string text = c.kind == kName       ? e.ReadName()
+                       : c.kind == kLongName ? e.ReadLongName()
+                                             : e.ReadText(8);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(e.ReadU8(), c.next);
   }
