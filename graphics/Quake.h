@@ -24,7 +24,9 @@ class CQuake {
   uint32_t m_quakeDuration = 0;
   uint32_t m_quakeNextTime = 0;
   uint8_t m_quakePhase = 0;  // 0 before the first step, 2 up-left, 1 down-right
-  uint16_t m_quakeDone = 0;
+  // As wide as the count: a 16-bit counter never reaches counts above 65535, and the quake
+  // (and the script waiting on it) would never end.
+  uint32_t m_quakeDone = 0;
   int32_t m_quakeScroll[2] = {};
   int32_t m_quakeBand[2] = {};  // x of the vertical band, y of the horizontal band
 };

@@ -159,6 +159,18 @@ TEST(Quake, ThreeShakesOfTenPixels) {
   EXPECT_EQ(q.OffsetX(), 0);
 }
 
+TEST(Quake, CountsAbove65535End) {
+  CQuake q;
+  ASSERT_TRUE(q.StartQuake(70000, 1, 1, 1));
+  uint32_t steps = 0;
+  for (uint32_t now = 1; steps < 200000; ++now) {
+    ++steps;
+    if (q.QuakeUpdate(now) == CQuake::StepResult::kEnded) break;
+  }
+  EXPECT_EQ(steps, 140000u);
+  EXPECT_EQ(q.m_quakeActive, 0);
+}
+
 TEST(Quake, RefusedAndNegativeAmplitudes) {
   CQuake q;
   EXPECT_FALSE(q.StartQuake(0, 10, 10, 100));
