@@ -75,7 +75,8 @@ void RunRuleTransition(CTransitionScreen& screen, const RuleTransitionRequest& q
   int32_t total = 0;
   int32_t duration = q.duration;
   if (q.mode == 0) total = duration;
-  else if (q.mode == 1) total = duration = std::abs(duration);
+  // In 64 bits: the magnitude of the most negative duration does not fit in 32.
+  else if (q.mode == 1) total = duration = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{duration}), INT32_MAX));
   else if (q.mode == 2) total = static_cast<int32_t>(std::clamp<int64_t>(int64_t{duration} + int64_t{255} * q.secondDuration, INT32_MIN, INT32_MAX));
   const bool run = made && q.mask && q.mask->size() == size_t{kW} * kH && q.mode >= 0 &&
                    q.mode <= 2 && total > 0;

@@ -2,6 +2,7 @@
 // three modes, the frames on the virtual clock with the 200 ms cap, and the fallback copy.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/RuleTransition.h"
@@ -157,7 +158,11 @@ TEST_F(RuleTest, WithoutFramesTheNewPictureIsCopiedAtOnce) {
 TEST_F(RuleTest, SkipStopsBeforeTheFrameIsShown) {
   std::vector<uint8_t> mask(480000, 9);
   SkipFrom(0);
-  Run(0, 1000, 0, 0, &mask);
-  EXPECT_EQ(m_screen.Count('B'), 0u);
-  EXPECT_EQ(Pixel(*m_old, 1, 2), Pattern(1, 2, 1));
+  // Mode 1 takes a negative duration by its magnitude, also for the most negative one.
+  for (auto [mode, d] : {std::pair{0, 1000}, {1, INT32_MIN}}) {
+    m_screen.m_calls.clear();
+    Run(mode, d, 0, 0, &mask);
+    EXPECT_EQ(m_screen.Count('B'), 0u) << mode;
+    EXPECT_EQ(Pixel(*m_old, 1, 2), Pattern(1, 2, 1)) << mode;
+  }
 }
