@@ -1,13 +1,17 @@
 #include "graphics/Quake.h"
 
+#include <algorithm>
+
 #include "platform/PlatformBackend.h"
 
 bool CQuake::StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) {
   if (count < 1 || duration < 1 || (dx < 1 && dy < 1)) return false;
   m_quakeCount = static_cast<uint32_t>(count);
   // A negative amplitude on one axis means no shaking on it; bands cannot have negative sizes.
-  m_quakeDx = dx < 0 ? 0 : dx;
-  m_quakeDy = dy < 0 ? 0 : dy;
+  // A shift of the whole window width or height already shows nothing but black; larger
+  // amplitudes from script values would overflow the doubled scroll and the painted rectangles.
+  m_quakeDx = std::clamp(dx, 0, 800);
+  m_quakeDy = std::clamp(dy, 0, 600);
   m_quakeDuration = static_cast<uint32_t>(duration);
   m_quakeActive = 1;
   m_quakePhase = 0;

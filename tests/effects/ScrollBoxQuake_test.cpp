@@ -2,6 +2,7 @@
 // a game time the test chooses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "graphics/Quake.h"
@@ -181,4 +182,10 @@ TEST(Quake, RefusedAndNegativeAmplitudes) {
   q.QuakeUpdate(1);
   EXPECT_EQ(q.OffsetY(), -6);
   EXPECT_EQ(q.m_quakeBand[0], 800);  // a band of width 0
+  // Amplitudes beyond the window (script values) shift it all away without overflowing.
+  ASSERT_TRUE(q.StartQuake(1, INT32_MAX, INT32_MAX, 100));
+  EXPECT_EQ(q.QuakeUpdate(1), CQuake::StepResult::kMoved);
+  EXPECT_EQ(q.m_quakeBand[0], 0);
+  EXPECT_EQ(q.m_quakeBand[1], 0);
+  EXPECT_EQ(q.QuakeUpdate(100), CQuake::StepResult::kEnded);
 }
