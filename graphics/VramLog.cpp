@@ -419,6 +419,9 @@ void CVramLog::ReplayFill(const VramLogRecord& r, CDibSurface& target) {
   if (visible.IsEmpty()) return;
   CDibSurface temp;
   if (!temp.Create32Bit(visible.Width(), visible.Height())) return;
+  // A whole-slot fill also set the slot's alpha plane, which the alpha blend and the
+  // transparent copy drew through; without the plane they would draw nothing or everything.
+  if (r.type == kVramLogFill && !temp.AllocAlpha(visible.Width(), visible.Height(), true)) return;
   temp.Fill(red, green, blue, alpha);
   VramLogRecord moved = r;
   moved.dest = visible;
