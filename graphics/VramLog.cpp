@@ -421,7 +421,11 @@ void CVramLog::ReplayFill(const VramLogRecord& r, CDibSurface& target) {
   if (!temp.Create32Bit(visible.Width(), visible.Height())) return;
   // A whole-slot fill also set the slot's alpha plane, which the alpha blend and the
   // transparent copy drew through; without the plane they would draw nothing or everything.
-  if (r.type == kVramLogFill && !temp.AllocAlpha(visible.Width(), visible.Height(), true)) return;
+  // Opaque copies left the destination's plane alone, so they get none.
+  bool throughAlpha = r.operation == kVramOpTransparentCopy || r.operation == kVramOpAlphaBlend;
+  if (r.type == kVramLogFill && throughAlpha &&
+      !temp.AllocAlpha(visible.Width(), visible.Height(), true))
+    return;
   temp.Fill(red, green, blue, alpha);
   VramLogRecord moved = r;
   moved.dest = visible;

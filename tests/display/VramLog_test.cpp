@@ -369,6 +369,7 @@ TEST_F(VramLogTest, ReplayedBlendsOfFillsMatchTheLiveBlends) {
   m_display.CopyVramTransparent(31, 0, 0, 10, 10, 32, 25, 0);    // black: nothing shows
   m_display.CopyVramTransparent(30, 0, 0, 10, 10, 32, 0, 25);
   m_display.BlendVram(30, 0, 0, 10, 10, 32, 30, 30, 128);
+  m_display.CopyVram(31, 0, 0, 5, 5, 32, 35, 35);  // opaque: black, the alpha plane kept
   const CDibSurface* live = m_display.GetVram(32);
   ASSERT_NE(live, nullptr);
   EXPECT_NE(DisplayPixel(*live, 5, 5), DisplayPixel(*live, 35, 5));  // the first blend showed
