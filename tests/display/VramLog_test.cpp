@@ -393,4 +393,35 @@ TEST_F(VramLogTest, ReplayedBlendsOfFillsMatchTheLiveBlends) {
   EXPECT_EQ(differing, 0);
 }
 
+// A copy of the shown picture into a slot numbered below the shown one comes back too, though
+// that slot's records come first in the block.
+TEST_F(VramLogTest, CopiesOfTheShownPictureIntoLowerSlotsReplay) {
+  auto pattern = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 5 + y * 300) & 0xFFFFFF; };
+  m_host.AddPicture("bg.pxq", 100, 80, pattern);
+  ASSERT_EQ(m_display.LoadImageToVram(40, "bg"), 1);
+  ASSERT_EQ(m_display.SetupVram(6, 60, 60), 1);
+  m_display.CopyVram(40, 10, 20, 50, 40, 6, 5, 5);
+  m_display.ShowVram(40, 0, 0);
+  std::vector<uint8_t> block = Block();
+  ASSERT_FALSE(block.empty());
+
+  CDisplayFakeHost host2;
+  host2.AddPicture("bg.pxq", 100, 80, pattern);
+  CDisplay replay(&host2);
+  host2.m_display = &replay;
+  ASSERT_EQ(replay.Init(), 1);
+  replay.m_shownSlot = 40;
+  ASSERT_TRUE(replay.RestoreVramLog(block.data(), block.size()));
+  EXPECT_EQ(host2.m_loads, std::vector<std::string>{"bg.pxq"});
+  const CDibSurface* a = m_display.GetVram(6);
+  const CDibSurface* b = replay.GetVram(6);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(DisplayPixel(*b, 5, 5), pattern(10, 20));
+  int32_t differing = 0;
+  for (int32_t y = 0; y < 60; ++y)
+    for (int32_t x = 0; x < 60; ++x)
+      if (DisplayPixel(*a, x, y) != DisplayPixel(*b, x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
