@@ -12,6 +12,7 @@
 #include "app/InputState.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
+#include "graphics/ImageArchive.h"
 #include "script/MainWndScriptHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
@@ -44,6 +45,8 @@ CMainWnd::~CMainWnd() {
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
+  delete m_imageArchive;
+  m_imageArchive = nullptr;
   delete m_audioSystem;
   m_audioSystem = nullptr;
   for (CArchiveSet** set : {&m_musicArchive, &m_effectArchive, &m_voiceArchive, &m_dataArchive}) {
@@ -100,8 +103,18 @@ int32_t CMainWnd::OnCreate() {
   if (CSoundManager* sound = m_audioSystem->GetSoundManager())
     sound->SetEffectMute(g_theApp.m_effectsEnabled ? 0 : 1);
   // 7. [display: m_display = new CDisplay; Init fails → return -1]
-  // 8. [image archive: open "%s%s" of data folder and image archive name, cache 10; no part →
-  //     message string kIdsArchiveUnusable with the name, kMbIconStop, return -1]
+  // 8. The image archive; without one there are no pictures, so the start ends.
+  m_imageArchive = new CImageArchive;
+  m_imageArchive->Open((g_theApp.m_dataFolder + g_theApp.m_imageArchiveName).c_str(), 10, 0);
+  if (m_imageArchive->GetCount() == 0) {
+    const char* format = SjisText(LoadResourceString(kIdsArchiveUnusable));
+    const char* name = g_theApp.m_imageArchiveName.c_str();
+    std::string text(std::snprintf(nullptr, 0, format, name) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, name);
+    text.pop_back();
+    ShowMessage(text.c_str(), kMbOk | kMbIconStop);
+    return -1;
+  }
   // 9. Archive sets; a set without parts stays empty and every lookup in it fails.
   m_musicArchive = new CArchiveSet;
   m_effectArchive = new CArchiveSet;

@@ -8,6 +8,8 @@
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceKernels.h"
 #include "graphics/SurfaceText.h"
+#include "app/ByteFunctions.h"
+#include "app/GameApp.h"
 
 namespace {
 
@@ -377,10 +379,10 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
   if (!MakeTextCanvas()) return 0;
   if (!font || !font->IsCreated()) return 0;
 
-  const FontSpec& given = font->GetSpec();
+  const FontRequest& given = font->GetRequest();
   if (!m_textFont || !(m_textFontSource == given)) {
     m_textFont.reset();
-    FontSpec doubled = given;
+    FontRequest doubled = given;
     doubled.height = given.height * 2;
     doubled.width = given.height;
     auto made = std::make_unique<CFont>();
@@ -389,22 +391,23 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     m_textFontSource = given;
   }
   CGlyphRasterizer* glyphs = GetGlyphRasterizer();
-  const FontSpec& spec = m_textFont->GetSpec();
+  const FontRequest& req = m_textFont->GetRequest();
   int32_t cx = 0, cy = 0;
-  if (!glyphs->MeasureText(spec, "", 0, cx, cy)) return 0;  // the font cannot be had
+  if (!glyphs->MeasureText(req, "", 0, cx, cy)) return 0;  // the font cannot be had
 
   CSurfaceDC dc(nullptr);
   dc.SelectFont(m_textFont.get());
   std::memset(m_textBits.get(), 0, static_cast<size_t>(m_textStride) * m_textRows);
+  int64_t pen = x;
   int32_t total = 0;
   for (const char* p = text; *p;) {
-    int32_t n = SjisCharBytes(p);
+    int32_t n = ShiftJisCharSize(p);
     int32_t advance = CharAdvance(&dc, p, n, fontSize);
     // Layout 1 measured the extent in the double-size font; a fixed half-width advance was not
     // measured and stays as it is.
     if (g_language == 1 && g_fixedPitchFlag == 0) advance /= 2;
-    if (const GlyphImage* g = glyphs->RenderGlyph(spec, p, n)) {
-      int64_t ox = int64_t{x} * 2 + g->left, oy = int64_t{y} * 2 + g->top;
+    if (const GlyphImage* g = glyphs->RenderGlyph(req, p, n)) {
+      int64_t ox = pen * 2 + g->left, oy = int64_t{y} * 2 + g->top;
       for (int32_t gy = 0; gy < g->height; ++gy) {
         int64_t cyRow = oy + gy;
         if (cyRow < 0 || cyRow >= m_textRows) continue;
@@ -416,10 +419,11 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
         }
       }
     }
-    x += advance;
-    total += advance;
+    pen += advance;
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(advance));
     p += n;
   }
+  RestoreCodePage();
 
   // Coverage: each surface pixel is a 2 x 2 block of the canvas.
   static constexpr uint8_t kAlpha[5] = {0, 128, 170, 212, 255};
@@ -478,15 +482,17 @@ int32_t CDibSurface::DrawTextSpaced(int32_t x, int32_t y, uint32_t colorRef, con
   dc.SetBkMode(CSurfaceDC::kTransparent);
   int32_t total = 0;
   for (const char* p = text; *p;) {
-    int32_t n = SjisCharBytes(p);
+    int32_t n = ShiftJisCharSize(p);
     if (smooth)
       SupersampledTextOut(&dc, x, y, p, n);
     else
       dc.TextOut(x, y, p, n);
-    int32_t step = CharAdvance(&dc, p, n, fontSize) + spacing;
-    x += step;
-    total += step;
+    // Wrapping sums: a script may give any size and spacing.
+    auto step = static_cast<uint32_t>(CharAdvance(&dc, p, n, fontSize)) + static_cast<uint32_t>(spacing);
+    x = static_cast<int32_t>(static_cast<uint32_t>(x) + step);
+    total = static_cast<int32_t>(static_cast<uint32_t>(total) + step);
     p += n;
   }
+  RestoreCodePage();
   return total;
 }

@@ -137,5 +137,5 @@ class CDibSurface {
   int32_t m_textRows = 0;
   int32_t m_textWidth = 0;  // canvas pixels per row
   std::unique_ptr<CFont> m_textFont;
-  FontSpec m_textFontSource;  // description of the font the cached one was made from
+  FontRequest m_textFontSource;  // description of the font the cached one was made from
 };

@@ -9,6 +9,8 @@
 
 #include "graphics/DibSurface.h"
 
+class CFile;
+
 class CImageDecoder {
  public:
   virtual ~CImageDecoder() = default;
@@ -20,6 +22,8 @@ class CImageDecoder {
   // A tagged image file (the whole file): a "256G" PXM decodes to an 8-bit surface; other kinds
   // and damaged files give null.
   std::unique_ptr<CDibSurface> LoadTaggedImage(const uint8_t* data, size_t length) const;
+  // The same read from a file object, from its current position to its end.
+  std::unique_ptr<CDibSurface> LoadTaggedImage(CFile& file) const;
 };
 
 // A PNG picture as a 32-bit surface with an alpha plane (255 throughout for pictures without

@@ -1,7 +1,9 @@
 #include <cstdlib>
+#include <new>
 #include <cstring>
 
 #include "graphics/ImageDecoder.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -106,4 +108,14 @@ std::unique_ptr<CDibSurface> DecodePxmBody(const uint8_t* data, size_t length) {
 std::unique_ptr<CDibSurface> CImageDecoder::LoadTaggedImage(const uint8_t* data, size_t length) const {
   if (ReadImageTypeTag(data, length) != kImage256Colour) return nullptr;
   return DecodePxmBody(data + 4, length - 4);
+}
+
+std::unique_ptr<CDibSurface> CImageDecoder::LoadTaggedImage(CFile& file) const {
+  uint64_t length = file.GetLength(), position = file.GetPosition();
+  if (position >= length || length - position > UINT32_MAX) return nullptr;
+  auto size = static_cast<uint32_t>(length - position);
+  // Read whole first: pictures are small, and the decoder then checks against a known end.
+  std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]);
+  if (!data || file.Read(data.get(), size) != size) return nullptr;
+  return LoadTaggedImage(data.get(), size);
 }

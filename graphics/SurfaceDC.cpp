@@ -2,11 +2,12 @@
 
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceText.h"
+#include "app/ByteFunctions.h"
 
 bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCount) {
   if (!m_font || !m_font->IsCreated() || !text || byteCount <= 0) return false;
   CGlyphRasterizer* glyphs = GetGlyphRasterizer();
-  const FontSpec& spec = m_font->GetSpec();
+  const FontRequest& req = m_font->GetRequest();
   CDibSurface* s = m_surface;
   bool draw = s && s->GetDepth() == 32;
   if (draw && m_bkMode == kOpaque) {
@@ -17,8 +18,8 @@ bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCou
   uint32_t ink = ColorRefToPixel(m_textColor);
   int64_t pen = x;
   for (int32_t i = 0; i < byteCount;) {
-    int32_t n = i + 1 < byteCount ? SjisCharBytes(text + i) : 1;
-    const GlyphImage* g = glyphs->RenderGlyph(spec, text + i, n);
+    int32_t n = i + 1 < byteCount ? ShiftJisCharSize(text + i) : 1;
+    const GlyphImage* g = glyphs->RenderGlyph(req, text + i, n);
     if (!g) return false;
     if (draw) {
       for (int32_t gy = 0; gy < g->height; ++gy) {
@@ -45,5 +46,5 @@ bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCou
 bool CSurfaceDC::GetTextExtent(const char* text, int32_t byteCount, int32_t& cx, int32_t& cy) const {
   cx = cy = 0;
   if (!m_font || !m_font->IsCreated() || !text || byteCount < 0) return false;
-  return GetGlyphRasterizer()->MeasureText(m_font->GetSpec(), text, byteCount, cx, cy);
+  return GetGlyphRasterizer()->MeasureText(m_font->GetRequest(), text, byteCount, cx, cy);
 }

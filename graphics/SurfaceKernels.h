@@ -10,6 +10,9 @@
 // dst and src must not overlap.
 void BlendRowAlpha(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, size_t count);
 
+// The same with the SSE2 form only, whatever the processor offers (for the tests).
+void BlendRowAlphaSse2(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, size_t count);
+
 // Sets count 32-bit pixels to value.
 void FillRow32(uint8_t* dst, uint32_t value, size_t count);
 

@@ -2,16 +2,18 @@
 
 #include <cstring>
 
+#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
 
-int32_t SjisCharBytes(const char* text) {
-  auto b0 = static_cast<uint8_t>(text[0]);
-  bool lead = (b0 >= 0x81 && b0 <= 0x9F) || (b0 >= 0xE0 && b0 <= 0xFC);
-  if (!lead) return 1;
-  auto b1 = static_cast<uint8_t>(text[1]);
-  bool trail = b1 != 0 && ((b1 >= 0x40 && b1 <= 0x7E) || (b1 >= 0x80 && b1 <= 0xFC));
-  return trail ? 2 : 1;
+FontRequest MakeFontRequest(const FontDesc& desc, int32_t height, int32_t weight, bool italic) {
+  FontRequest req;
+  req.face.assign(desc.face, strnlen(desc.face, sizeof desc.face));
+  req.height = height;
+  req.weight = weight;
+  req.italic = italic;
+  req.charset = desc.charset;
+  return req;
 }
 
 int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t fontSize) {
@@ -21,7 +23,7 @@ int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t
     if (!dc || !dc->GetTextExtent(text, byteCount, cx, cy)) return 0;
     return cx;
   }
-  return byteCount * fontSize / 2;
+  return static_cast<int32_t>(int64_t{byteCount} * fontSize / 2);
 }
 
 int32_t SupersampledTextOut(CSurfaceDC* dc, int32_t x, int32_t y, const char* text, int32_t byteCount) {
@@ -34,7 +36,7 @@ int32_t SupersampledTextOut(CSurfaceDC* dc, int32_t x, int32_t y, const char* te
   int32_t w = (cx + 3) / 4 * 4, h = (cy + 3) / 4 * 4;
   if (w <= 0 || h <= 0 || w > CDibSurface::kMaxSide / 2 || h > CDibSurface::kMaxSide / 2) return -1;
 
-  FontSpec doubled = font->GetSpec();
+  FontRequest doubled = font->GetRequest();
   doubled.height *= 2;
   doubled.width *= 2;
   CFont big;

@@ -2,9 +2,11 @@
 
 #include "platform/FontFreeType.h"
 
-bool CFont::CreateFont(const FontSpec& spec) {
-  m_spec = spec;
-  m_created = !spec.face.empty() && spec.height > 0;
+bool CFont::CreateFont(const FontRequest& req) {
+  m_request = req;
+  // Drawing doubles sizes; keep them far from overflow.
+  m_created = !req.face.empty() && req.height > 0 && req.height <= kMaxFontSize &&
+              req.width >= 0 && req.width <= kMaxFontSize;
   return m_created;
 }
 

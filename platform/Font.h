@@ -7,31 +7,33 @@
 #include <vector>
 
 // What drawing needs to know of a font, in the terms the engine's callers use.
-struct FontSpec {
+struct FontRequest {
   std::string face;      // face name, Shift-JIS
   int32_t height = 0;    // cell height in pixels (ascent + descent)
   int32_t width = 0;     // average width of a half-width character; 0 = the face's own
   int32_t weight = 400;  // 400 normal, 700 and above bold
   bool italic = false;
   uint32_t charset = 0;  // 128 = Shift-JIS: the face must have Japanese glyphs
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontRequest&) const = default;
 };
 
 // A font that text operations select. Holds its description; the glyphs come from the glyph
 // service when drawn.
 class CFont {
  public:
-  CFont() = default;
-  explicit CFont(const FontSpec& spec) { CreateFont(spec); }
+  static constexpr int32_t kMaxFontSize = 8192;
 
-  // False for a description no font can be made of (no face name, height not positive).
-  bool CreateFont(const FontSpec& spec);
+  CFont() = default;
+  explicit CFont(const FontRequest& req) { CreateFont(req); }
+
+  // False for a description no font can be made of (no face name, height not 1..kMaxFontSize).
+  bool CreateFont(const FontRequest& req);
   void DeleteFont() { m_created = false; }
   bool IsCreated() const { return m_created; }
-  const FontSpec& GetSpec() const { return m_spec; }
+  const FontRequest& GetRequest() const { return m_request; }
 
  private:
-  FontSpec m_spec;
+  FontRequest m_request;
   bool m_created = false;
 };
 
@@ -58,11 +60,11 @@ class CGlyphRasterizer {
 
   // Renders the character at text (byteCount 1 or 2 Shift-JIS bytes). The result stays valid
   // until the next call on this service. Null when the font cannot be had.
-  virtual const GlyphImage* RenderGlyph(const FontSpec& font, const char* text, int32_t byteCount) = 0;
+  virtual const GlyphImage* RenderGlyph(const FontRequest& font, const char* text, int32_t byteCount) = 0;
 
   // Extent of byteCount bytes of text: width = sum of the advances, height = the cell height.
   // False when the font cannot be had.
-  virtual bool MeasureText(const FontSpec& font, const char* text, int32_t byteCount, int32_t& cx,
+  virtual bool MeasureText(const FontRequest& font, const char* text, int32_t byteCount, int32_t& cx,
                            int32_t& cy) = 0;
 };
 

@@ -18,6 +18,8 @@ namespace {
 
 // Rendered glyphs kept per sized font; the cache starts over when it grows past this.
 constexpr size_t kMaxCachedGlyphs = 8192;
+// Sized fonts kept; the oldest goes when a script asks for yet another size.
+constexpr size_t kMaxSizedFonts = 64;
 
 char32_t DecodeUtf8(const std::string& s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -41,7 +43,7 @@ struct CFreeTypeRasterizer::Impl {
     FT_Face face = nullptr;
   };
   struct SizedFont {
-    FontSpec spec;
+    FontRequest req;
     FT_Face face = nullptr;  // owned by faces
     bool bold = false;
     bool italic = false;
@@ -75,17 +77,18 @@ struct CFreeTypeRasterizer::Impl {
     return face;
   }
 
-  SizedFont* GetFont(const FontSpec& spec) {
+  SizedFont* GetFont(const FontRequest& req) {
     for (auto& f : fonts)
-      if (f->spec == spec) return f.get();
-    if (spec.height <= 0 || spec.height > 4096) return nullptr;
+      if (f->req == req) return f.get();
+    if (req.height <= 0 || req.height > 4096) return nullptr;
     FontFileMatch match;
-    if (!FindFontFile(spec, match)) return nullptr;
+    if (!FindFontFile(req, match)) return nullptr;
     FT_Face face = OpenFace(match);
     if (!face || !FT_IS_SCALABLE(face)) return nullptr;
 
+    if (fonts.size() >= kMaxSizedFonts) fonts.erase(fonts.begin());
     auto font = std::make_unique<SizedFont>();
-    font->spec = spec;
+    font->req = req;
     font->face = face;
     font->bold = match.syntheticBold;
     font->italic = match.syntheticItalic;
@@ -100,11 +103,11 @@ struct CFreeTypeRasterizer::Impl {
     }
     double cellUnits = ascentUnits + descentUnits;
     if (cellUnits <= 0) cellUnits = upem;
-    double ppem = spec.height * upem / cellUnits;
+    double ppem = req.height * upem / cellUnits;
     font->charHeight = static_cast<FT_F26Dot6>(std::lround(ppem * 64));
     font->ascent = static_cast<int32_t>(std::lround(ascentUnits * ppem / upem));
     // A given width is that of a half-width character, half the em in a Japanese face.
-    double xScale = spec.width > 0 ? std::clamp(spec.width / (ppem / 2), 0.25, 4.0) : 1.0;
+    double xScale = req.width > 0 ? std::clamp(req.width / (ppem / 2), 0.25, 4.0) : 1.0;
     font->matrix.xx = static_cast<FT_Fixed>(std::lround(xScale * 65536));
     font->matrix.xy = 0;
     font->matrix.yx = 0;
@@ -167,22 +170,22 @@ struct CFreeTypeRasterizer::Impl {
 CFreeTypeRasterizer::CFreeTypeRasterizer() : m_impl(std::make_unique<Impl>()) {}
 CFreeTypeRasterizer::~CFreeTypeRasterizer() = default;
 
-const GlyphImage* CFreeTypeRasterizer::RenderGlyph(const FontSpec& spec, const char* text,
+const GlyphImage* CFreeTypeRasterizer::RenderGlyph(const FontRequest& req, const char* text,
                                                    int32_t byteCount) {
   if (!text || byteCount <= 0) return nullptr;
   std::lock_guard<std::mutex> guard(m_impl->lock);
-  Impl::SizedFont* font = m_impl->GetFont(spec);
+  Impl::SizedFont* font = m_impl->GetFont(req);
   if (!font) return nullptr;
   return m_impl->Render(*font, m_impl->CodePoint(text, byteCount));
 }
 
-bool CFreeTypeRasterizer::MeasureText(const FontSpec& spec, const char* text, int32_t byteCount,
+bool CFreeTypeRasterizer::MeasureText(const FontRequest& req, const char* text, int32_t byteCount,
                                       int32_t& cx, int32_t& cy) {
   std::lock_guard<std::mutex> guard(m_impl->lock);
-  Impl::SizedFont* font = m_impl->GetFont(spec);
+  Impl::SizedFont* font = m_impl->GetFont(req);
   if (!font) return false;
   cx = 0;
-  cy = spec.height;
+  cy = req.height;
   for (int32_t i = 0; i < byteCount;) {
     auto b = static_cast<uint8_t>(text[i]);
     bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

@@ -13,8 +13,8 @@ class CFreeTypeRasterizer : public CGlyphRasterizer {
   CFreeTypeRasterizer(const CFreeTypeRasterizer&) = delete;
   CFreeTypeRasterizer& operator=(const CFreeTypeRasterizer&) = delete;
 
-  const GlyphImage* RenderGlyph(const FontSpec& font, const char* text, int32_t byteCount) override;
-  bool MeasureText(const FontSpec& font, const char* text, int32_t byteCount, int32_t& cx,
+  const GlyphImage* RenderGlyph(const FontRequest& font, const char* text, int32_t byteCount) override;
+  bool MeasureText(const FontRequest& font, const char* text, int32_t byteCount, int32_t& cx,
                    int32_t& cy) override;
 
  private:

@@ -24,17 +24,17 @@ bool CoversJapanese(FcPattern* font) {
 }
 
 // Matches one family name; true with the match filled when the face is acceptable.
-bool MatchFamily(const std::string& family, const FontSpec& spec, FontFileMatch& match) {
+bool MatchFamily(const std::string& family, const FontRequest& req, FontFileMatch& match) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  int wantWeight = spec.weight >= 850 ? FC_WEIGHT_BLACK
-                   : spec.weight >= 700 ? FC_WEIGHT_BOLD
+  int wantWeight = req.weight >= 850 ? FC_WEIGHT_BLACK
+                   : req.weight >= 700 ? FC_WEIGHT_BOLD
                                         : FC_WEIGHT_REGULAR;
   FcPatternAddInteger(pattern, FC_WEIGHT, wantWeight);
-  FcPatternAddInteger(pattern, FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_SLANT, req.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  if (spec.charset == kShiftJisCharset)
+  if (req.charset == kShiftJisCharset)
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -46,7 +46,7 @@ bool MatchFamily(const std::string& family, const FontSpec& spec, FontFileMatch&
   bool ok = false;
   FcChar8* file = nullptr;
   if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file &&
-      (spec.charset != kShiftJisCharset || CoversJapanese(font))) {
+      (req.charset != kShiftJisCharset || CoversJapanese(font))) {
     ok = true;
     match.path = reinterpret_cast<const char*>(file);
     int index = 0;
@@ -63,8 +63,8 @@ bool MatchFamily(const std::string& family, const FontSpec& spec, FontFileMatch&
     FcMatrix* matrix = nullptr;
     bool slanted = FcPatternGetMatrix(font, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix &&
                    matrix->xy != 0;
-    match.syntheticBold = spec.weight >= 700 && (embolden || weight < FC_WEIGHT_DEMIBOLD);
-    match.syntheticItalic = spec.italic && (slanted || slant == FC_SLANT_ROMAN);
+    match.syntheticBold = req.weight >= 700 && (embolden || weight < FC_WEIGHT_DEMIBOLD);
+    match.syntheticItalic = req.italic && (slanted || slant == FC_SLANT_ROMAN);
   }
   FcPatternDestroy(font);
   return ok;
@@ -72,15 +72,15 @@ bool MatchFamily(const std::string& family, const FontSpec& spec, FontFileMatch&
 
 }  // namespace
 
-bool FindFontFile(const FontSpec& spec, FontFileMatch& match) {
+bool FindFontFile(const FontRequest& req, FontFileMatch& match) {
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
   if (!FcInit()) return false;
-  std::string family = SjisToUtf8(spec.face);
-  if (!family.empty() && MatchFamily(family, spec, match)) return true;
-  if (spec.charset != kShiftJisCharset && MatchFamily("sans-serif", spec, match)) return true;
+  std::string family = SjisToUtf8(req.face);
+  if (!family.empty() && MatchFamily(family, req, match)) return true;
+  if (req.charset != kShiftJisCharset && MatchFamily("sans-serif", req, match)) return true;
   for (const char* fallback : kJapaneseFallbacks) {
-    FontSpec japanese = spec;
+    FontRequest japanese = req;
     japanese.charset = kShiftJisCharset;
     if (MatchFamily(fallback, japanese, match)) return true;
   }

@@ -15,4 +15,4 @@ struct FontFileMatch {
 };
 
 // False when no usable face is installed (for charset 128: none with Japanese glyphs).
-bool FindFontFile(const FontSpec& spec, FontFileMatch& match);
+bool FindFontFile(const FontRequest& req, FontFileMatch& match);

@@ -38,15 +38,15 @@ int Create(int argc, char** argv) {
   const std::string out = argv[i++];
   std::vector<PackFileSpec> files;
   for (; i < argc; ++i) {
-    PackFileSpec spec;
+    PackFileSpec entry;
     const std::string path = argv[i];
     size_t slash = path.find_last_of('/');
-    spec.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!ReadBytesFromFile(path, &spec.data)) {
+    entry.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!ReadBytesFromFile(path, &entry.data)) {
       std::fprintf(stderr, "qvpack: cannot read %s\n", path.c_str());
       return 1;
     }
-    files.push_back(std::move(spec));
+    files.push_back(std::move(entry));
   }
   std::vector<uint8_t> bytes;
   std::string error;

@@ -7,7 +7,7 @@ set -euo pipefail
 exe=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/game/QSX"
+mkdir -p "$work/game/QSX" "$work/game/PXM"
 # A start scenario that only halts (header H = 12, inverted type, body FF 02 stored inverted).
 printf '\x0c\x00\x00\x00\x97\xd1\x00\x00\x00\x00\x00\x00\x00\xfd' >"$work/game/QSX/START.qsx"
 printf '[StartUpInfo]\r\nHELP=help.hlp\r\n[GameInfo]\r\nUserSetup=0,1,1,1,300,100,50,5,0\r\n' >"$work/game/MOLDAN.SUF"

@@ -317,3 +317,38 @@ TEST(DibSurface, PaletteSourcesCopyThroughThePalette) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operations whose source is the destination itself read the picture as it was before the call.
+TEST(DibSurface, SelfSourcedBlendsAndStretchesReadTheOriginal) {
+  for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {3, 2}, {-2, -3}, {0, 1}}) {
+    auto s = Pattern(24, 16, true, 12);
+    auto copy = Pattern(24, 16, true, 12);
+    SurfacePoint p{4 + dx, 4 + dy};
+    s->AlphaBlendFrom(4 + dx, 4 + dy, 12, 8, *s, 4, 4);
+    // Blend, then blend again with the plane OR; the copy route gives the expected picture.
+    auto mid = Pattern(24, 16, true, 12);
+    mid->AlphaBlendFrom(4 + dx, 4 + dy, 12, 8, *copy, 4, 4);
+    auto midCopy = Pattern(24, 16, true, 12);
+    midCopy->AlphaBlendFrom(4 + dx, 4 + dy, 12, 8, *copy, 4, 4);
+    SurfacePoint r = p;
+    mid->BlitAlpha(r, *midCopy, {4, 4, 16, 12}, nullptr);
+    s->BlitAlpha(p, *s, {4, 4, 16, 12}, nullptr);
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 24; ++x) {
+        ASSERT_EQ(PixelAt(*s, x, y), PixelAt(*mid, x, y)) << dx << "," << dy << " at " << x << "," << y;
+        ASSERT_EQ(s->GetAlpha()[y * 24 + x], mid->GetAlpha()[y * 24 + x]);
+      }
+    }
+  }
+  auto s = Pattern(20, 10, false, 13);
+  auto copy = Pattern(20, 10, false, 13);
+  auto want = Pattern(20, 10, false, 13);
+  want->StretchFrom(*copy, {0, 0, 10, 10}, {5, 0, 20, 10});
+  s->StretchFrom(*s, {0, 0, 10, 10}, {5, 0, 20, 10});
+  for (int32_t y = 0; y < 10; ++y)
+    for (int32_t x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(*s, x, y), PixelAt(*want, x, y));
+}
+
+}  // namespace

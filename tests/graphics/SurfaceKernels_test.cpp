@@ -15,7 +15,13 @@ std::vector<uint8_t> RandomBytes(std::mt19937& rng, size_t n) {
   return v;
 }
 
-TEST(SurfaceKernels, BlendMatchesFormulaForEveryLengthAndOffset) {
+using BlendFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
+
+// The widest form the processor runs, and the SSE2 form every x86-64 processor runs.
+class BlendKernel : public ::testing::TestWithParam<BlendFn> {};
+
+TEST_P(BlendKernel, MatchesFormulaForEveryLengthAndOffset) {
+  BlendFn blend = GetParam();
   std::mt19937 rng(7);
   for (size_t count = 0; count < 70; ++count) {
     for (size_t offset = 0; offset < 4; ++offset) {
@@ -34,11 +40,13 @@ TEST(SurfaceKernels, BlendMatchesFormulaForEveryLengthAndOffset) {
         for (int k = 0; k < 4; ++k)
           expected[i * 4 + k] = static_cast<uint8_t>((src[i * 4 + k] * a + dst[i * 4 + k] * (256 - a)) >> 8);
       }
-      BlendRowAlpha(dst.data() + offset * 4, src.data() + offset * 4, alpha.data() + offset, count);
+      blend(dst.data() + offset * 4, src.data() + offset * 4, alpha.data() + offset, count);
       ASSERT_EQ(dst, expected) << "count " << count << " offset " << offset;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, BlendKernel, ::testing::Values(&BlendRowAlpha, &BlendRowAlphaSse2));
 
 TEST(SurfaceKernels, FillXorAndOrMatchPlainLoops) {
   std::mt19937 rng(11);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceText.h"
@@ -25,11 +26,11 @@ class SurfaceTextTest : public ::testing::Test {
     for (int32_t y = 0; y < kH; ++y)
       for (int32_t x = 0; x < kW * 4; ++x) m_surface->GetRow(y)[x] = static_cast<uint8_t>(x * 7 + y);
     for (int32_t i = 0; i < kW * kH; ++i) m_surface->GetAlpha()[i] = 3;
-    FontSpec spec;
-    spec.face = "Test";
-    spec.height = 16;
-    spec.charset = 128;
-    ASSERT_TRUE(m_font.CreateFont(spec));
+    FontRequest req;
+    req.face = "Test";
+    req.height = 16;
+    req.charset = 128;
+    ASSERT_TRUE(m_font.CreateFont(req));
   }
   void TearDown() override {
     g_language = 0;

@@ -23,7 +23,7 @@ void CFakeGlyphRasterizer::SetGlyph(const std::string& character, std::vector<Pi
   m_glyphs[character] = std::move(g);
 }
 
-const GlyphImage* CFakeGlyphRasterizer::RenderGlyph(const FontSpec& font, const char* text,
+const GlyphImage* CFakeGlyphRasterizer::RenderGlyph(const FontRequest& font, const char* text,
                                                     int32_t byteCount) {
   if (m_unavailable) return nullptr;
   m_requested.push_back(font);
@@ -31,7 +31,7 @@ const GlyphImage* CFakeGlyphRasterizer::RenderGlyph(const FontSpec& font, const 
   return it == m_glyphs.end() ? &m_empty : &it->second;
 }
 
-bool CFakeGlyphRasterizer::MeasureText(const FontSpec& font, const char* text, int32_t byteCount,
+bool CFakeGlyphRasterizer::MeasureText(const FontRequest& font, const char* text, int32_t byteCount,
                                        int32_t& cx, int32_t& cy) {
   if (m_unavailable) return false;
   cx = 0;

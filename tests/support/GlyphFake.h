@@ -23,12 +23,12 @@ class CFakeGlyphRasterizer : public CGlyphRasterizer {
   // Makes every font unavailable (RenderGlyph and MeasureText fail).
   void SetUnavailable(bool unavailable) { m_unavailable = unavailable; }
 
-  const GlyphImage* RenderGlyph(const FontSpec& font, const char* text, int32_t byteCount) override;
-  bool MeasureText(const FontSpec& font, const char* text, int32_t byteCount, int32_t& cx,
+  const GlyphImage* RenderGlyph(const FontRequest& font, const char* text, int32_t byteCount) override;
+  bool MeasureText(const FontRequest& font, const char* text, int32_t byteCount, int32_t& cx,
                    int32_t& cy) override;
 
   // Fonts the drawing asked for, in order.
-  std::vector<FontSpec> m_requested;
+  std::vector<FontRequest> m_requested;
 
  private:
   std::map<std::string, GlyphImage> m_glyphs;

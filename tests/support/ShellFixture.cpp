@@ -51,6 +51,8 @@ void ShellTest::SetUp() {
   m_folder = std::string(tmpl) + "/";
   ASSERT_TRUE(SetProgramFolderPath(m_folder));
   CInstanceLock::SetLockFolder(tmpl);
+  // Every game has its picture archive; without it the main window refuses to start.
+  std::filesystem::create_directories(m_folder + "PXM");
   // The script engine needs a start scenario to create the window; one that only halts.
   std::filesystem::create_directories(m_folder + "QSX");
   std::vector<uint8_t> start = BuildQsx("halt\n");

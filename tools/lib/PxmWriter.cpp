@@ -90,6 +90,7 @@ std::vector<uint8_t> WritePxm(int32_t width, int32_t height, const uint8_t* pale
   size_t stride = width > 0 ? (static_cast<size_t>(width) + 3) / 4 * 4 : 0;
   size_t total = stride * static_cast<size_t>(rows);
   std::vector<uint8_t> body = EncodeLzss(pixels, pixels ? total : 0, compress);
-  out.insert(out.end(), body.begin(), body.end());
+  out.resize(kPxmDataOffset + body.size());
+  if (!body.empty()) std::memcpy(out.data() + kPxmDataOffset, body.data(), body.size());
   return out;
 }

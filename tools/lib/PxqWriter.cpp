@@ -18,15 +18,15 @@ void AppendI16(std::vector<uint8_t>& out, int16_t v) {
 }  // namespace
 
 std::vector<uint8_t> WritePxq(const std::vector<uint8_t>& png, const PxqWriteOptions& options) {
-  std::vector<uint8_t> out(kPxqHeaderSize, 0);
+  std::vector<uint8_t> out(kPxqHeaderSize + png.size(), 0);
   std::memcpy(out.data(), "PXQTRAVE", 8);
   out[8] = options.withParts ? kPxqFlagParts : 0;
   PutU32(out, 12, options.scramble0);
   PutU32(out, 16, options.scramble1);
   PutU32(out, 20, static_cast<uint32_t>(kPxqHeaderSize));
   PutU32(out, 24, static_cast<uint32_t>(png.size()));
-  size_t pngAt = out.size();
-  out.insert(out.end(), png.begin(), png.end());
+  size_t pngAt = kPxqHeaderSize;
+  if (!png.empty()) std::memcpy(out.data() + pngAt, png.data(), png.size());
   if (options.scramble0 != 0 || options.scramble1 != 0)
     UnscramblePxq(options.scramble0, options.scramble1, out.data(), out.data() + pngAt, png.size());
   if (options.withParts) {
