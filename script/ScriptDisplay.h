@@ -20,7 +20,7 @@ struct ScriptTransition {
 };
 
 // (100 - effectSpeed) * duration / 100, truncated toward zero; 0 while skipping.
-int32_t ScaleEffectDuration(int32_t duration, int32_t effectSpeed, bool skipping);
+int32_t ScaleScriptDuration(int32_t duration, int32_t effectSpeed, bool skipping);
 
 class CScriptDisplay {
  public:

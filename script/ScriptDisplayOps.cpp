@@ -38,7 +38,7 @@ void CScriptEngine::RegisterDisplayOps(CScriptOpTable& table) {
   table.Set(235, &CScriptEngine::CmdClearImageName);
 }
 
-int32_t ScaleEffectDuration(int32_t duration, int32_t effectSpeed, bool skipping) {
+int32_t ScaleScriptDuration(int32_t duration, int32_t effectSpeed, bool skipping) {
   if (skipping) return 0;
   // 64 bits: a 30-bit duration times 100 does not fit in 32.
   return int32_t(int64_t(100 - effectSpeed) * duration / 100);
@@ -84,7 +84,7 @@ bool CScriptEngine::IsSkippingEffects() const {
 }
 
 int32_t CScriptEngine::ScaleDuration(int32_t duration) const {
-  return ScaleEffectDuration(duration, m_host->GetSetting(ScriptSetting::EffectSpeed),
+  return ScaleScriptDuration(duration, m_host->GetSetting(ScriptSetting::EffectSpeed),
                              IsSkippingEffects());
 }
 

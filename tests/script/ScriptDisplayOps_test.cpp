@@ -352,11 +352,11 @@ TEST(DisplayOps, WithoutDisplayEveryInstructionIsPassedOver) {
 }
 
 TEST(DisplayOps, ScaledDurationTruncatesTowardZero) {
-  EXPECT_EQ(ScaleEffectDuration(999, 50, false), 499);
-  EXPECT_EQ(ScaleEffectDuration(-999, 50, false), -499);
-  EXPECT_EQ(ScaleEffectDuration(1000, 100, false), 0);
-  EXPECT_EQ(ScaleEffectDuration(1000, 0, true), 0);
-  EXPECT_EQ(ScaleEffectDuration(536870911, 0, false), 536870911);
+  EXPECT_EQ(ScaleScriptDuration(999, 50, false), 499);
+  EXPECT_EQ(ScaleScriptDuration(-999, 50, false), -499);
+  EXPECT_EQ(ScaleScriptDuration(1000, 100, false), 0);
+  EXPECT_EQ(ScaleScriptDuration(1000, 0, true), 0);
+  EXPECT_EQ(ScaleScriptDuration(536870911, 0, false), 536870911);
 }
 
 }  // namespace
