@@ -3,22 +3,12 @@
 
 #include <cstdint>
 
-struct SurfacePoint {
-  int32_t x = 0;
-  int32_t y = 0;
-};
+#include "platform/PlatformTypes.h"
 
-// Left/top inclusive, right/bottom exclusive.
-struct SurfaceRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-  bool operator==(const SurfaceRect&) const = default;
-};
+// Surfaces measure in the same points and rectangles as the window: left/top inclusive,
+// right/bottom exclusive.
+using SurfacePoint = PlatformPoint;
+using SurfaceRect = PlatformRect;
 
 // One entry of a picture's parts table, 12 bytes in files: where the part is drawn, then its
 // rectangle inside the picture (source x, source y, width, height).

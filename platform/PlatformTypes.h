@@ -15,8 +15,11 @@ struct PlatformRect {
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
   bool Contains(PlatformPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
+  bool operator==(const PlatformRect&) const = default;
 };
 
 // One display mode as the display reports it.
