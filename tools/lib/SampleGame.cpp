@@ -159,9 +159,9 @@ std::vector<uint8_t> ComputeSampleFinalPicture() {
       for (int i = 0; i < 3; ++i) d[i] = uint8_t((s[i] * a >> 8) + (d[i] * (255 - a) >> 8));
     }
   }
-  // The emblem copied opaque at (280, 180).
+  // The emblem copied opaque at (280, 50).
   for (int32_t y = 0; y < 240; ++y)
-    std::memcpy(&slot.bgra[(size_t(y + 180) * 800 + 280) * 4], &emblem.bgra[size_t(y) * 240 * 4],
+    std::memcpy(&slot.bgra[(size_t(y + 50) * 800 + 280) * 4], &emblem.bgra[size_t(y) * 240 * 4],
                 240 * 4);
   for (size_t i = 3; i < slot.bgra.size(); i += 4) slot.bgra[i] = 0;
   return slot.bgra;
