@@ -12,7 +12,9 @@
 #include "app/InputState.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
+#include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
+#include "graphics/MainWndDisplayHost.h"
 #include "script/MainWndScriptHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
@@ -45,6 +47,8 @@ CMainWnd::~CMainWnd() {
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
+  delete m_display;
+  m_display = nullptr;
   delete m_imageArchive;
   m_imageArchive = nullptr;
   delete m_audioSystem;
@@ -102,7 +106,9 @@ int32_t CMainWnd::OnCreate() {
   // 6.
   if (CSoundManager* sound = m_audioSystem->GetSoundManager())
     sound->SetEffectMute(g_theApp.m_effectsEnabled ? 0 : 1);
-  // 7. [display: m_display = new CDisplay; Init fails → return -1]
+  // 7. Display.
+  m_display = new CDisplay(std::make_unique<CMainWndDisplayHost>(this), g_theApp.m_hasMmx);
+  if (!m_display->Init()) return -1;
   // 8. The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->Open((g_theApp.m_dataFolder + g_theApp.m_imageArchiveName).c_str(), 10, 0);
@@ -154,7 +160,9 @@ void CMainWnd::OnPaint(const PlatformRect& rect) {
     // [screen manager: while a screen is open, Paint(rect) and painted = true]
   }
   if (!painted && m_display) {
-    // [display: Paint(rect) and painted = true]
+    SurfaceRect r{rect.left, rect.top, rect.right, rect.bottom};
+    m_display->Paint(&r);
+    painted = true;
   }
   if (!painted) PresentCanvas(&rect);
 }
@@ -358,7 +366,7 @@ uint8_t CMainWnd::TickFrameMovie(uint32_t now) {
 void CMainWnd::TickFrame(uint32_t now) {
   if (!IsVisibleAndNotMinimized()) return;
   if (m_display) {
-    // 1. [display: Update(now)]
+    m_display->Update(now);
   }
   if (m_cdAudio) {
     // 2. [CD audio: UpdateFade(now)]

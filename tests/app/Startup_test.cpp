@@ -9,6 +9,7 @@
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "graphics/Display.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
@@ -152,8 +153,9 @@ TEST_F(ShellTest, StartCreatesTheWindowInOrder) {
   EXPECT_EQ(x, 110);
   EXPECT_EQ(y, 74);
   EXPECT_EQ(g_mainWnd->m_created, 1);
-  // Subsystems that do not exist stay null.
-  EXPECT_EQ(g_mainWnd->m_display, nullptr);
+  // The display exists with its two screens.
+  ASSERT_NE(g_mainWnd->m_display, nullptr);
+  EXPECT_NE(g_mainWnd->m_display->GetVram(1), nullptr);
   // The script engine exists: the fixture provides a start scenario.
   EXPECT_NE(g_mainWnd->m_scriptEngine, nullptr);
   // The cursor over the client area is the arrow (kind -2).

@@ -1,0 +1,215 @@
+// Everything the player sees: 128 off-screen slots ("VRAM") that scripts draw into, the slot that
+// is shown and at which view origin, the 800x600 back buffer the shown slot and the message
+// window are composed in, thumbnails and captures for saved games and the system screens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "graphics/DibSurface.h"
+#include "graphics/DisplayHost.h"
+#include "graphics/SurfaceTypes.h"
+#include "graphics/VramLog.h"
+
+class CMessageWindowHolder;
+
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kThumbnailWidth = 112;
+constexpr int32_t kThumbnailHeight = 84;
+constexpr size_t kThumbnailSize = kThumbnailWidth * kThumbnailHeight * 3;  // 28,224
+
+class CDisplay {
+ public:
+  // host may be null: nothing is painted and no picture can be loaded.
+  explicit CDisplay(CDisplayHost* host = nullptr, uint8_t hasMmx = 0);
+  // The display keeps the host for its life.
+  CDisplay(std::unique_ptr<CDisplayHost> host, uint8_t hasMmx);
+  virtual ~CDisplay();
+  CDisplay(const CDisplay&) = delete;
+  CDisplay& operator=(const CDisplay&) = delete;
+
+  // Slots 0 and 1 and the back buffer as black 800x600 surfaces. 0 when one cannot be made.
+  int32_t Init();
+  void SetHost(CDisplayHost* host) { m_host = host; }
+  CDisplayHost* GetHost() const { return m_host; }
+  void Update(uint32_t now);
+
+  CDibSurface* GetShownSurface() const;
+  int32_t GetShownSlot() const { return m_shownSlot; }
+  // The slot's surface (number modulo 128; null for a negative number or an empty slot).
+  CDibSurface* GetVram(int32_t slot) const;
+  CDibSurface* GetBackBuffer() const { return m_backBuffer.get(); }
+
+  // --- slots and what is shown; SetupVram and ShowVram take 0..127 only ---
+  int32_t SetupVram(int32_t slot, int32_t width, int32_t height);
+  void ShowVram(int32_t slot, int32_t x, int32_t y);
+  void HideDisplay();
+  // Name without '.' gets ".pxq". A slot never shrinks. 0 when no picture or no memory.
+  int32_t LoadImageToVram(int32_t slot, const char* name);
+
+  // --- drawing into slots; black fills are transparent ---
+  void FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b);
+  void FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y, int32_t w,
+                    int32_t h, int32_t invert);
+  void CopyVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t destSlot,
+                int32_t dx, int32_t dy);
+  void CopyVramTransparent(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h,
+                           int32_t destSlot, int32_t dx, int32_t dy);
+  // Mode 0 stretches straight in, mode 1 through a temporary; other modes give 0.
+  int32_t StretchVram(int32_t mode, int32_t srcSlot, const SurfaceRect& srcRect, int32_t destSlot,
+                      const SurfaceRect& destRect);
+  // Copies from any surface into a slot; outRect gets the touched area only when the slot is
+  // shown. Not logged: the caller logs.
+  void CopyToVram(int32_t slot, SurfacePoint dest, const CDibSurface& source, SurfaceRect srcRect,
+                  SurfaceRect* outRect);
+  void CopyToVramWithAlpha(int32_t slot, SurfacePoint dest, const CDibSurface& source,
+                           SurfaceRect srcRect);
+
+  // Constant-alpha mix and alpha-plane blend of source onto dest (32-bit surfaces). False when a
+  // surface is missing or 8-bit; the clipped rectangles are reported.
+  static bool BlendSurfaces(const CDibSurface* source, int32_t x, int32_t y, int32_t w, int32_t h,
+                            CDibSurface* dest, int32_t dx, int32_t dy, uint8_t alpha,
+                            SurfaceRect* outDest, SurfaceRect* outSrc);
+  static bool AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t y, int32_t w,
+                                 int32_t h, CDibSurface* dest, int32_t dx, int32_t dy,
+                                 uint8_t opacity, SurfaceRect* outDest, SurfaceRect* outSrc);
+
+  // --- text into slots ---
+  void SetTextSize(int32_t height);
+  void SetTextStyle(int32_t bold, int32_t italic);
+  void SetTextLayout(int32_t bytesPerLine, int32_t firstIndentedLine, int32_t indent,
+                     int32_t maxBytes, uint8_t smooth);
+  void SetTextColour(uint8_t r, uint8_t g, uint8_t b);
+  void DrawTextVram(int32_t slot, int32_t x, int32_t y, const char* text);
+  // A compiled text stream of `length` bytes; never reads past them.
+  void DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream, int32_t length);
+  bool DrawTextToSurface(CDibSurface* surface, int32_t x, int32_t y, const char* text,
+                         int32_t smooth, SurfaceRect* outRect, int32_t fontHeight, uint32_t colour,
+                         int32_t spacing, int32_t extraHeight, int32_t bold);
+  bool DrawTextToSurfaceSimple(CDibSurface* surface, int32_t x, int32_t y, const char* text,
+                               int32_t smooth, SurfaceRect* outRect, int32_t fontHeight,
+                               uint32_t colour, int32_t bold) {
+    return DrawTextToSurface(surface, x, y, text, smooth, outRect, fontHeight, colour, 0, 0, bold);
+  }
+  // The variable's value as text (see FormatNumberText).
+  void NumberToText(int32_t varIndex, int32_t minDigits, int32_t zeroPad, char* out,
+                    size_t outSize, int32_t halfWidth);
+
+  // --- presentation ---
+  // The window's paint handler: the update rectangle (window coordinates) or all of it.
+  void Paint(const SurfaceRect* updateRect);
+  // Source rectangle in slot coordinates to the destination point of the window.
+  void Present(const SurfaceRect& srcRect, SurfacePoint destPoint);
+  // Copies the surface's rectangle straight onto the window canvas and shows it (transitions).
+  void BltToWindow(const CDibSurface& source, SurfaceRect srcRect, SurfacePoint destPoint);
+  // The shown picture with the message window, at least 800x600; the caller owns it.
+  std::unique_ptr<CDibSurface> CaptureScreen();
+
+  // --- saved games ---
+  // slot -1: the shown slot. out receives kThumbnailSize bytes B, G, R, top row first.
+  void MakeThumbnail(uint8_t* out, int32_t slot);
+  void ThumbnailFrom(uint8_t* out, const CDibSurface* surface);
+  bool LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y);
+  std::unique_ptr<uint8_t[]> SerializeVramLog(uint32_t& size) { return m_vramLog.Serialize(size); }
+  bool RestoreVramLog(const uint8_t* block, size_t length) {
+    return m_vramLog.Restore(block, length, m_shownSlot);
+  }
+  CVramLog& GetVramLog() { return m_vramLog; }
+
+  // --- message window; each does nothing (0, false, null) without one ---
+  void ShowMessageWindow(int32_t window, int32_t durationMs);
+  void HideMessageWindow(int32_t window, int32_t durationMs);
+  bool IsMessageWindowSliding();
+  void MsgWndUserSlide(int32_t hide);
+  int32_t MsgWndGetVisibility();
+  void MsgWndLButtonDown(uint32_t flags, SurfacePoint point);
+  void MsgWndLButtonUp(uint32_t flags, SurfacePoint point);
+  void MsgWndMouseMove(uint32_t flags, SurfacePoint point);
+  void MsgWndUpdate();
+  bool MsgWndIsWaitingForClick();
+  int32_t MsgWndGetCharUnits();
+  void MsgWndSetCharUnits(int32_t units);
+  void MsgWndStopText();
+  void MsgWndMoveTo(int32_t window, int32_t x, int32_t y);
+  void MsgWndSetTextDelay(int32_t window, int32_t ms);
+  void MsgWndStartText(int32_t window, const uint8_t* stream, int32_t length);
+  void MsgWndCloseTextDefault();
+  void MsgWndCloseChoicesDefault();
+  void MsgWndKeyDown(uint32_t vk);
+  void MsgWndKeyUp(uint32_t vk);
+  bool MsgWndLogHasTwoPages();
+  CDibSurface* MsgWndGetFrameSurface();
+  void MsgWndResetMouse(SurfacePoint point);
+  bool MsgWndCreateFrame(int32_t window, const char* frameImage, const char* buttonImage,
+                         const char* maskName, const char* indicatorImage, const char* autoImage,
+                         const char* skipImage);
+  void MsgWndSetStringRegister(int32_t window, int32_t reg, const char* text, int32_t length);
+  void MsgWndSetFontHeight(int32_t window, int32_t height);
+  void MsgWndSetFontStyle(int32_t window, int32_t bits);
+  void MsgWndOpenText(int32_t window);
+  void MsgWndCloseText(int32_t window);
+  void MsgWndCloseChoices(int32_t window);
+  void MsgWndSetColour(int32_t window, int32_t kind, uint32_t colour);
+  void MsgWndSetFontFlag(int32_t window, int32_t kind, int32_t value, int32_t recreate);
+  void MsgWndSetTextArea(int32_t window, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void MsgWndSetFrameOrigin(int32_t window, int32_t x, int32_t y);
+  void MsgWndAddVoicePrefix(int32_t character, const char* prefix);
+  void MsgWndSetDefaultCharacter(int32_t character);
+
+  // --- fields ---
+  uint8_t m_hasMmx = 0;
+  uint8_t m_state = 0;  // 0 idle, 2 scroll box, 3 quake
+  int32_t m_shown = 0;
+  int32_t m_shownSlot = 0;
+  int32_t m_originX = 0;
+  int32_t m_originY = 0;
+  CMessageWindowHolder* m_holder = nullptr;  // none until the message window exists
+  uint8_t m_textColour[3] = {255, 255, 255};  // b, g, r
+  int32_t m_textHeight = 16;
+  int32_t m_textBold = 1;
+  int32_t m_textItalic = 0;
+  // The quake moves the picture by (dx, dy) and blacks out the bands it uncovers.
+  uint8_t m_quakeActive = 0;
+  int32_t m_quakeMode = 0;
+  int32_t m_quakeDx = 0;
+  int32_t m_quakeDy = 0;
+  int32_t m_quakeBandX = 0;
+  int32_t m_quakeBandY = 0;
+  // Set while a transition draws straight onto the window.
+  uint8_t m_inTransition = 0;
+  int32_t m_textLayout[4] = {30, 2, 1, 80};  // bytes per line, first indented line, indent, max
+  uint8_t m_textSmooth = 0;
+
+ private:
+  bool IsSlotShown(int32_t slot) const { return m_shown && slot == m_shownSlot; }
+  // Repaints the slot rectangle, seen through the view origin, when the slot is shown.
+  void RepaintSlotRect(int32_t slot, const SurfaceRect& slotRect);
+  void RepaintFull(int32_t slot);
+  void RepaintWindow(const SurfaceRect& windowRect);
+  CFont MakeVramFont(int32_t height, int32_t weight, bool italic) const;
+  void CopyToCanvas(const CDibSurface& source, SurfaceRect srcRect, SurfacePoint destPoint);
+  void FillCanvasBlack(const SurfaceRect& rect);
+  static int32_t SlotIndex(int32_t slot) { return slot < 0 ? -1 : slot % kVramSlotCount; }
+
+  std::unique_ptr<CDisplayHost> m_ownedHost;
+  CDisplayHost* m_host;
+  CVramLog m_vramLog;
+  std::unique_ptr<CDibSurface> m_vram[kVramSlotCount];
+  std::unique_ptr<CDibSurface> m_backBuffer;
+};
+
+// The number's text: full-width "０".."９" with "－" and "　" in layout 0 unless halfWidth,
+// half-width digits with '-' and ' ' in layouts 1-3 or with halfWidth, empty in other layouts.
+// At least minDigits digit places, the leading ones blank unless zeroPad. Always terminated
+// when outSize > 0; cut to fit.
+void FormatNumberText(int32_t value, int32_t minDigits, int32_t zeroPad, int32_t halfWidth,
+                      int32_t language, char* out, size_t outSize);
+
+// Nearest-neighbour scaling of rect of an 8-bit source into a width x height destination.
+bool ScaleMaskNearest(const uint8_t* source, uint8_t* dest, const SurfaceRect& rect,
+                      int32_t sourceStride, int32_t width, int32_t height);
+
+// Shift-JIS characters of the text stream's one-byte compact codes (codes 1..0x80).
+const char* CompactCodeChar(uint8_t code);
