@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/ScenarioArchiveHost.h"
+#include "script/ScriptDisplayMainWnd.h"
 
 class CMainWndScriptHost : public CScenarioArchiveHost {
  public:
@@ -18,4 +19,8 @@ class CMainWndScriptHost : public CScenarioArchiveHost {
   void SetSetting(ScriptSetting setting, int32_t value) override;
   void ClearCursorOverride() override;
   void SlideMsgWnd(int direction) override;
+  CScriptDisplay* GetDisplay() override { return &m_display; }
+
+ private:
+  CMainWndScriptDisplay m_display;
 };
