@@ -16,6 +16,10 @@ std::string ArchivePartName(const char* base, uint32_t i) {
 }
 
 uint32_t CountArchiveParts(const char* base) {
+  // An empty base, or one ending in a separator, names no file or folder: it must not stand
+  // for the folder itself.
+  const std::string path = ConvertSeparators(base ? base : "");
+  if (path.empty() || path.back() == '/') return 0;
   uint32_t i = 0;
   while (i < 10000 && FindHostPath(ArchivePartName(base, i), nullptr) != HostEntryKind::missing)
     ++i;

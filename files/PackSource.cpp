@@ -22,7 +22,9 @@ bool CPackSource::Open(const char* path, uint8_t sequential) {
   }
   // The signature was checked by whoever chose this source.
   const uint64_t count = GetU32(header + 8);
-  if (count * kRecordSize > fileSize - kHeaderSize) {  // the directory must lie in the file
+  // The directory must lie in the file, and below 4 GiB: no 32-bit data offset could lie
+  // behind a longer one, and its length is counted in 32 bits.
+  if (count * kRecordSize > fileSize - kHeaderSize || count * kRecordSize > UINT32_MAX) {
     Close();
     return false;
   }

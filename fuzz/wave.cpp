@@ -66,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSoundManager* manager = audio->GetSoundManager();
     manager->Play(3, 0, 0);
     manager->GetDevice()->Advance(5);
+    // Looping too: the mixer wraps sounds of any length and rate.
+    manager->Play(3, 1, 0);
+    manager->GetDevice()->Advance(5);
     manager->ReleaseChannel(3);
   }
   return 0;

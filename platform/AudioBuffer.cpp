@@ -185,8 +185,9 @@ uint32_t CAudioBuffer::MixFrames(float* acc, uint32_t frames, uint64_t step, flo
         pos = end;
         break;
       }
-      pos -= end;
-      ++*wraps;
+      // A step can span the whole buffer several times (a few frames at a high rate).
+      *wraps += pos / end;
+      pos %= end;
     }
   }
   m_position = pos;

@@ -4,6 +4,7 @@
 #include "app/GameClock.h"
 #include "app/MainWnd.h"
 #include "platform/PlatformBackend.h"
+#include "script/ScriptEngine.h"
 
 uint32_t CAppSoundHost::GetEffectMasterPercent() const { return g_theApp.m_effectMasterPercent; }
 uint32_t CAppSoundHost::GetVoiceMasterPercent() const { return g_theApp.m_voiceMasterPercent; }
@@ -18,11 +19,8 @@ uint32_t CAppSoundHost::GetTime() const {
 }
 
 void CAppSoundHost::SetScriptChannelState(int channel, uint8_t state) {
-  (void)channel;
-  (void)state;
-  if (g_mainWnd && g_mainWnd->m_scriptEngine) {
-    // [script engine: SetChannelState(channel, state)]
-  }
+  if (g_mainWnd && g_mainWnd->m_scriptEngine)
+    g_mainWnd->m_scriptEngine->SetChannelState(channel, state);
 }
 
 void CAppSoundHost::WaitResumeDelay() {

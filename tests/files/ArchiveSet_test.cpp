@@ -75,6 +75,23 @@ TEST_F(ArchiveSetTest, PartsStopAtTheFirstGap) {
   EXPECT_FALSE(set.OpenFile("gap.txt"));
 }
 
+TEST_F(ArchiveSetTest, BaseNamingNoEntryHasNoParts) {
+  m_dir.MakeFolder("\x95\x5C");  // 表: its second byte is no separator
+  const std::pair<std::string, uint32_t> cases[] = {
+      {"", 0},
+      {m_dir.Root() + "/", 0},
+      {m_dir.Root() + "\\", 0},
+      {m_dir.Root() + "/Data/", 0},
+      {m_dir.Root() + "/\x95\x5C", 1},
+  };
+  for (const auto& [base, count] : cases) {
+    EXPECT_EQ(CountArchiveParts(base.c_str()), count) << base;
+    CArchiveSet set;
+    EXPECT_EQ(set.Open(base.c_str(), 3, 0), count > 0) << base;
+    EXPECT_FALSE(set.OpenFile("b.txt")) << base;
+  }
+}
+
 TEST_F(ArchiveSetTest, MissingBaseOrBrokenPartLeavesTheSetEmpty) {
   CArchiveSet set;
   EXPECT_FALSE(set.Open((m_dir.Root() + "/VOICE").c_str(), 3, 0));

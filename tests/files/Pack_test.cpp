@@ -1,6 +1,9 @@
 // Both pack formats from the writer, and damaged packs: every size and offset is checked.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <functional>
 
 #include "FilesTestDir.h"
@@ -117,6 +120,20 @@ TEST(Pack, DamagedZkPacks) {
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->GetLength(), c.one.size()) << c.what;
   }
+}
+
+TEST(Pack, DirectoryOfFourGiBOrMoreIsRefused) {
+  // A sparse pack a little over 4 GiB whose count makes a directory that wraps 32 bits.
+  std::vector<uint8_t> header(32, 0);
+  std::memcpy(header.data(), "ZKPACK10", 8);
+  const uint32_t count = 214748365;  // 20 * count = 2^32 + 4
+  for (int i = 0; i < 4; ++i) header[8 + i] = static_cast<uint8_t>(count >> (8 * i));
+  CTestDir dir;
+  dir.WriteBytes("HUGE.PAK", header);
+  ASSERT_EQ(::truncate(dir.Path("HUGE.PAK").c_str(), 32 + 20 * uint64_t{count} + 100), 0);
+  CPackSource pack;
+  EXPECT_FALSE(pack.Open(dir.Path("HUGE.PAK").c_str(), 0));
+  EXPECT_EQ(pack.GetCount(), 0u);
 }
 
 TEST(OldPack, DirectoryLengthAndOffsets) {

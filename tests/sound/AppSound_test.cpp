@@ -4,6 +4,8 @@
 
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "script/ScriptEngine.h"
+#include "sound/AppSoundHost.h"
 #include "sound/AudioSystem.h"
 #include "tests/support/ShellFixture.h"
 
@@ -58,6 +60,27 @@ TEST_F(AppSoundTest, DeactivationSilencesAllButGlobalFocusBuffers) {
   e.active = 1;
   Deliver(e);
   EXPECT_EQ(device->Capture(1)[0], 1000);
+  g_theApp.ExitInstance();
+}
+
+TEST_F(AppSoundTest, EndedFadesTellTheScriptTheChannelIsIdle) {
+  CAudioDevice::SetSinkKind(AudioSinkKind::Capture);
+  Start("0,1,1,1,255,255,255,5,0");
+  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+  ASSERT_NE(engine, nullptr);
+  std::vector<uint8_t> pcm(44100 * 2);
+  ASSERT_TRUE(sound->CreateStaticBuffer(6, MakePcmFormat(44100, 1, 16), pcm.data(), 44100 * 2));
+  sound->SetChannelVolume(6, 200);
+  sound->Play(6, 1, 0);
+  engine->SetChannelState(6, 1);
+  ASSERT_TRUE(sound->FadeOutChannel(6, 100));
+  sound->UpdateFades(GetAppSoundHost()->GetTime() + 100);
+  EXPECT_FALSE(sound->IsPlaying(6));
+  EXPECT_EQ(engine->GetChannelState(6), 0);
+  // A fade-out of a channel that does not play ends at once, the same way.
+  engine->SetChannelState(7, 1);
+  EXPECT_FALSE(sound->FadeOutChannel(7, 100));
+  EXPECT_EQ(engine->GetChannelState(7), 0);
   g_theApp.ExitInstance();
 }
 

@@ -106,6 +106,24 @@ TEST_F(MixerTest, LoopingHasNoJumpAtTheWrap) {
   for (uint32_t i = 0; i < 441 * 3 + 17; ++i) ASSERT_EQ(out[2 * i], int16_t((i % 441) * 40)) << i;
 }
 
+TEST_F(MixerTest, LoopingBufferShorterThanOneStepWrapsWithinIt) {
+  // Two frames at five times the output rate: each output frame moves five frames on, past
+  // the end of the buffer more than once, and must land back inside it.
+  WaveFormat f = MakePcmFormat(kRate * 5, 1, 16);
+  std::unique_ptr<CAudioBuffer> b(device->CreateBuffer(f, 4, 0));
+  uint8_t *p1, *p2;
+  uint32_t n1, n2;
+  ASSERT_TRUE(b->Lock(0, 0, &p1, &n1, &p2, &n2));
+  WriteLe16(p1, 8000);
+  WriteLe16(p1 + 2, static_cast<uint16_t>(-8000));
+  b->Play(true);
+  std::vector<int16_t> out = device->Capture(64);
+  for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(out[2 * i], i % 2 ? -8000 : 8000) << i;
+  uint32_t play;
+  b->GetCurrentPosition(&play, nullptr);
+  EXPECT_EQ(play, 0u);
+}
+
 TEST_F(MixerTest, ResamplingKeepsPitchAndLength) {
   // 22050 Hz mono with a 50-frame period (441 Hz) lasts 2 x longer in output frames.
   std::unique_ptr<CAudioBuffer> b(MakeSquare(22050, 1, 22050 / 2, 50));
