@@ -20,6 +20,8 @@
 #include "platform/ProgramFolder.h"
 #include "script/ScriptEngine.h"
 #include "tests/support/ShellFixture.h"
+#include "tools/lib/PackWriter.h"
+#include "tools/lib/QsxAssembler.h"
 #include "tools/lib/SampleGame.h"
 
 namespace {
@@ -63,10 +65,38 @@ class SampleGameTest : public ::testing::Test {
     std::filesystem::remove_all(m_folder, ec);
   }
 
+  // Replaces the sample's START by `source`.
+  void ReplaceStart(const std::string& source) {
+    std::string error;
+    std::vector<uint8_t> start = BuildQsx(source, &error);
+    ASSERT_EQ(error, "");
+    std::vector<uint8_t> pack;
+    ASSERT_TRUE(BuildZkPack({PackFileSpec{"START.qsx", start}}, PackOrder::sorted, &pack));
+    ASSERT_TRUE(WriteBytesToFile(m_folder + "QSX", pack));
+  }
+  // Idle passes 5 ms apart until the script halts or stops; the effects themselves move the
+  // virtual clock while they wait.
+  void RunToHalt(CScriptEngine* engine) {
+    for (int passes = 0; passes < 20000 && engine->GetState() != 255 && !engine->IsStopped();
+         ++passes) {
+      m_backend.AdvanceTime(5);
+      g_theApp.OnIdle(0);
+    }
+  }
+
   CHeadlessBackend m_backend;
   std::string m_folder;
   std::string m_oldCwd;
 };
+
+// Each canvas pixel's B, G, R against the colour.
+int CountCanvasPixelsNot(uint8_t r, uint8_t g, uint8_t b) {
+  const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
+  int n = 0;
+  for (size_t i = 0; i < size_t(800) * 600; ++i)
+    if (canvas[i * 4] != b || canvas[i * 4 + 1] != g || canvas[i * 4 + 2] != r) ++n;
+  return n;
+}
 
 TEST_F(SampleGameTest, PlaysToTheFinalPictureAndItsLogReplays) {
   ASSERT_TRUE(g_theApp.InitInstance());
@@ -74,12 +104,7 @@ TEST_F(SampleGameTest, PlaysToTheFinalPictureAndItsLogReplays) {
   ASSERT_NE(g_mainWnd->m_display, nullptr);
   CScriptEngine* engine = g_mainWnd->m_scriptEngine;
   ASSERT_NE(engine, nullptr);
-  // Idle passes 5 ms apart; the effects themselves move the virtual clock while they wait.
-  int passes = 0;
-  for (; passes < 20000 && engine->GetState() != 255 && !engine->IsStopped(); ++passes) {
-    m_backend.AdvanceTime(5);
-    g_theApp.OnIdle(0);
-  }
+  RunToHalt(engine);
   ASSERT_EQ(engine->GetState(), 255) << "the script did not reach its halt";
   EXPECT_TRUE(m_backend.MessageBoxes().empty());
 
@@ -129,6 +154,25 @@ TEST_F(SampleGameTest, PlaysToTheFinalPictureAndItsLogReplays) {
       }
     EXPECT_EQ(differing, 0) << "slot " << slot;
   }
+}
+
+TEST_F(SampleGameTest, ScreenFadeWithMusicEndsThroughTheFrameTick) {
+  ReplaceStart(
+      "80 v:1 v:800 v:600\n"
+      "81 v:0 v:0 v:0\n"
+      "83 v:1 u8:10 u8:200 u8:30\n"
+      "87 u8:0 v:1 v:0 v:0 v:800 v:600 v:0 v:0 v:0\n"
+      "85 v:500 u8:200 u8:40 u8:40 u8:1\n"
+      "halt\n");
+  ASSERT_TRUE(g_theApp.InitInstance());
+  g_mainWnd->m_menuAllowed = 1;
+  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+  RunToHalt(engine);
+  ASSERT_EQ(engine->GetState(), 255);
+  EXPECT_EQ(CountCanvasPixelsNot(200, 40, 40), 0);
+  EXPECT_EQ(g_mainWnd->m_mediaFadePending, 0);
+  EXPECT_EQ(g_mainWnd->m_effectThreadBusy, 0);
+  EXPECT_EQ(g_mainWnd->m_menuAllowed, 1);  // given back when the fade ended
 }
 
 }  // namespace
