@@ -105,9 +105,9 @@ bool CDibSurface::Create32Bit(int32_t width, int32_t height) {
 
 bool CDibSurface::AllocAlpha(int32_t width, int32_t height, bool zeroed) {
   m_alpha.reset();
-  // The plane is indexed with the surface's own width, so it must have the surface's size.
-  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return false;
-  if (m_depth != 0 && (width != m_width || height != m_height)) return false;
+  // The plane is indexed with the surface's own width, so it must have the surface's size;
+  // before creation there is no size to hold it to.
+  if (m_depth == 0 || width != m_width || height != m_height) return false;
   size_t bytes = static_cast<size_t>(width) * height;
   auto* plane = static_cast<uint8_t*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes));
   if (!plane) return false;
@@ -302,7 +302,9 @@ void CDibSurface::StretchFrom(const CDibSurface& source, const SurfaceRect& srcR
     for (int64_t d = from; d < to; ++d) {
       int64_t i = d - d0;
       if (mirror) i = dSize - 1 - i;
-      int64_t a = s0 + i * sSize / dSize, b = s0 + (i + 1) * sSize / dSize;
+      // Sides reach 2^32 - 1, so the products need more than 64 bits; the quotients fit.
+      auto scaled = [&](int64_t n) { return static_cast<int64_t>(static_cast<__int128>(n) * sSize / dSize); };
+      int64_t a = s0 + scaled(i), b = s0 + scaled(i + 1);
       if (b <= a) b = a + 1;
       a = std::clamp<int64_t>(a, 0, limit);
       b = std::clamp<int64_t>(b, 0, limit);

@@ -30,7 +30,8 @@ class CDibSurface {
   bool Create32Bit(int32_t width, int32_t height);
 
   // Replaces the alpha plane by width x height bytes (0 transparent, 255 opaque), zeroed when
-  // asked, otherwise left for the caller to fill.
+  // asked, otherwise left for the caller to fill. False unless the surface is created and the
+  // sides are its own.
   bool AllocAlpha(int32_t width, int32_t height, bool zeroed);
 
   uint8_t GetDepth() const { return m_depth; }

@@ -1,5 +1,7 @@
 #include "graphics/SurfaceDC.h"
 
+#include <algorithm>
+
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceText.h"
 #include "app/ByteFunctions.h"
@@ -13,7 +15,11 @@ bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCou
   if (draw && m_bkMode == kOpaque) {
     int32_t cx = 0, cy = 0;
     if (!GetTextExtent(text, byteCount, cx, cy)) return false;
-    s->FillRect({x, y, x + cx, y + cy}, m_bkColor);
+    // The cell may reach past the int32 range; its far edges are cut there.
+    auto farEdge = [](int32_t from, int32_t size) {
+      return static_cast<int32_t>(std::clamp<int64_t>(int64_t{from} + size, INT32_MIN, INT32_MAX));
+    };
+    s->FillRect({x, y, farEdge(x, cx), farEdge(y, cy)}, m_bkColor);
   }
   uint32_t ink = ColorRefToPixel(m_textColor);
   int64_t pen = x;

@@ -58,6 +58,14 @@ TEST(DibSurface, CreationZeroesAndChecksSides) {
   EXPECT_FALSE(s.AllocAlpha(4, 3, true)) << "an alpha plane has the surface's size";
   EXPECT_TRUE(s.AllocAlpha(5, 3, true));
   EXPECT_EQ(s.GetAlpha()[14], 0);
+
+  // Before creation there is no size to hold the plane to; a small plane would later be
+  // written with the surface's size.
+  CDibSurface early;
+  EXPECT_FALSE(early.AllocAlpha(2, 2, true));
+  ASSERT_TRUE(early.Create32Bit(64, 64));
+  EXPECT_FALSE(early.HasAlpha());
+  early.Fill(1, 2, 3, 4);
 }
 
 struct ClipCase {
@@ -292,6 +300,16 @@ TEST(DibSurface, StretchAveragesMirrorsAndClips) {
   EXPECT_EQ(PixelAt(big, 0, 0), PixelAt(src, 2, 1));
   EXPECT_EQ(PixelAt(big, 3, 1), PixelAt(src, 3, 1));
   EXPECT_EQ(PixelAt(big, 4, 4), 0u);
+
+  // Rectangles spanning the whole int32 range: the same scale on both sides maps each pixel to
+  // itself, without overflowing the scale arithmetic.
+  auto pattern = Pattern(8, 8);
+  CDibSurface same;
+  ASSERT_TRUE(same.Create32Bit(8, 8));
+  same.StretchFrom(*pattern, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                   {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(PixelAt(same, x, y), PixelAt(*pattern, x, y));
 }
 
 TEST(DibSurface, PaletteSourcesCopyThroughThePalette) {

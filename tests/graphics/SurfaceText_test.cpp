@@ -175,4 +175,19 @@ TEST_F(SurfaceTextTest, PlainAndSupersampledText) {
   EXPECT_EQ(SupersampledTextOut(&dc, 0, 0, "B", 1), -1);
 }
 
+TEST_F(SurfaceTextTest, OpaqueBackgroundAtTheEndsOfTheCoordinateRange) {
+  m_glyphs.SetGlyph("B", {{0, 0}}, 5);
+  CSurfaceDC dc(m_surface.get());
+  dc.SelectFont(&m_font);
+  dc.SetBkColor(MakeColorRef(1, 2, 3));
+  // The cell rectangle reaches past the int32 range: nothing of it lies on the surface.
+  EXPECT_TRUE(dc.TextOut(INT32_MAX - 2, INT32_MAX - 2, "B", 1));
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) ASSERT_EQ(Pixel(x, y), Background(x, y));
+  // A cell that starts off the surface still fills the part on it.
+  EXPECT_TRUE(dc.TextOut(-3, kH - 1, "B", 1));
+  EXPECT_EQ(Pixel(1, kH - 1), 0x00010203u);
+  EXPECT_EQ(Pixel(2, kH - 1), Background(2, kH - 1));
+}
+
 }  // namespace
