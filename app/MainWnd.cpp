@@ -296,7 +296,9 @@ bool CMainWnd::IsVisibleAndNotMinimized() {
 uint32_t CMainWnd::GetSaveSlotSize(int32_t all) {
   uint32_t size = 28488;
   if (m_scriptEngine) {
-    // [script engine: size += flag-set byte count + 4 * variable count]
+    // A slot also carries the engine's flag bytes and its variables.
+    size += uint32_t(m_scriptEngine->GetFlags()->GetByteCount()) +
+            4u * uint32_t(m_scriptEngine->GetVars()->GetCount());
   }
   return all ? size * 60 : size;
 }

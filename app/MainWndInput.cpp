@@ -7,6 +7,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
 #include "res/Resources.h"
+#include "script/ScriptEngine.h"
 
 namespace {
 bool PhysicalButtonDown(uint32_t logical) {
@@ -23,6 +24,8 @@ bool CMainWnd::PreTranslateEvent(const PlatformEvent& e) {
   CPlatformBackend* p = GetPlatform();
   bool alt = (e.keyFlags & 0x2000) != 0;
   bool ctrl = p && p->IsKeyDown(VK_CONTROL);
+  // Modifiers must match exactly, and no entry has Shift: Shift+Alt+Enter is no accelerator.
+  if (p && p->IsKeyDown(VK_SHIFT)) return false;
   for (const AcceleratorEntry& a : kAccelerators) {
     if (a.vk == e.vk && a.alt == alt && a.ctrl == ctrl) {
       OnCommand(a.command);
@@ -33,8 +36,8 @@ bool CMainWnd::PreTranslateEvent(const PlatformEvent& e) {
 }
 
 void CMainWnd::OnCommand(uint32_t id) {
-  if (m_closing) return;
-  // [script engine: nothing while its stop flag is set]
+  // A stopped engine closes the program at the next pass; until then no command acts.
+  if (m_closing || (m_scriptEngine && m_scriptEngine->IsStopped())) return;
   switch (id) {
     case kCmdToggleFullScreen: OnToggleFullScreen(); break;
     default:

@@ -133,7 +133,12 @@ std::string CIniFile::GetString(std::string_view section, std::string_view key,
       continue;
     }
     std::string_view k, v;
-    if (inSection && KeyValue(line, k, v) && EqualsNoCase(k, key)) return std::string(v);
+    if (inSection && KeyValue(line, k, v) && EqualsNoCase(k, key)) {
+      // As the system's profile reader does: one pair of enclosing quotes is not part of it.
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+      return std::string(v);
+    }
   }
   return std::string(def);
 }

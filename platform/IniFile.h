@@ -12,7 +12,8 @@ class CIniFile {
   // Reads the file; a missing or unreadable file is an empty document (false).
   bool Load(const std::string& path);
   void Parse(std::string_view text);
-  // Value of key in section, trimmed; def when either is missing.
+  // Value of key in section, trimmed and without one pair of enclosing quotes; def when either
+  // is missing.
   std::string GetString(std::string_view section, std::string_view key, std::string_view def) const;
   // Replaces the first value of key in section, or adds the key (and the section) at its end.
   void SetString(std::string_view section, std::string_view key, std::string_view value);

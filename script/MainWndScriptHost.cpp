@@ -11,6 +11,16 @@
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformTypes.h"
 #include "platform/VirtualKeys.h"
+#include "sound/AudioSystem.h"
+
+namespace {
+
+CSoundManager* GetSoundManager() {
+  if (!g_mainWnd || !g_mainWnd->m_audioSystem) return nullptr;
+  return g_mainWnd->m_audioSystem->GetSoundManager();
+}
+
+}  // namespace
 
 CMainWndScriptHost::CMainWndScriptHost()
     : CScenarioArchiveHost(g_theApp.m_scenarioFolder, g_theApp.m_scenarioArchiveName) {}
@@ -48,8 +58,7 @@ int32_t CMainWndScriptHost::GetSetting(ScriptSetting setting) {
     case ScriptSetting::FrameVariant: return g_theApp.m_frameVariant;
     case ScriptSetting::BacklogAllowed: return g_mainWnd ? g_mainWnd->m_backlogAllowed : 0;
     case ScriptSetting::VoiceArchiveExists: return g_theApp.VoiceArchiveExists() ? 1 : 0;
-    // [sound: also require the audio system's sound manager once it exists]
-    case ScriptSetting::HasSound: return g_mainWnd && g_mainWnd->m_audioSystem ? 1 : 0;
+    case ScriptSetting::HasSound: return GetSoundManager() ? 1 : 0;
     case ScriptSetting::EffectSpeed: return header.effectSpeed;
     case ScriptSetting::OptionVar19: return header.optionVar19;
     case ScriptSetting::OptionVar43: return header.optionVar43;
@@ -84,6 +93,10 @@ void CMainWndScriptHost::SetSetting(ScriptSetting setting, int32_t value) {
     // [display: message-window length (op 76) once it exists]
     default: break;
   }
+}
+
+void CMainWndScriptHost::StopChannel(int channel, bool release) {
+  if (CSoundManager* sound = GetSoundManager()) sound->StopChannel(channel, release ? 1 : 0);
 }
 
 void CMainWndScriptHost::ClearCursorOverride() {

@@ -17,6 +17,7 @@ class CMainWndScriptHost : public CScenarioArchiveHost {
   std::string GetStartScenario() override;
   int32_t GetSetting(ScriptSetting setting) override;
   void SetSetting(ScriptSetting setting, int32_t value) override;
+  void StopChannel(int channel, bool release) override;
   void ClearCursorOverride() override;
   void SlideMsgWnd(int direction) override;
   CScriptDisplay* GetDisplay() override { return &m_display; }

@@ -9,11 +9,15 @@
 
 int CReadFlagSets::CompareNames(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
+  bool trail = false;  // the byte after a Shift-JIS lead byte is never a letter
   for (size_t i = 0; i < n; ++i) {
     unsigned char x = uint8_t(a[i]), y = uint8_t(b[i]);
-    if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-    if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    if (!trail) {
+      if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
+      if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    }
     if (x != y) return x < y ? -1 : 1;
+    trail = !trail && ((x >= 0x81 && x <= 0x9F) || (x >= 0xE0 && x <= 0xFC));
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -54,9 +58,11 @@ bool CReadFlagSets::AddSet(size_t position, const std::string& name, uint32_t bi
     node->byteCount = BytesForBits(std::min(bits, kMaxBits));
     node->bitCount = node->byteCount * 8;
     node->bits.assign(node->byteCount, 0);
-    m_current = node.get();
+    ReadSetNode* added = node.get();
     m_sets.insert(m_sets.begin() + ptrdiff_t(std::min(position, m_sets.size())), std::move(node));
+    m_current = added;  // only once the list owns it: a failed insert frees the node
   } catch (const std::bad_alloc&) {
+    m_current = nullptr;  // the marks of this scenario must not land in another set
     return false;
   }
   return true;

@@ -44,7 +44,7 @@ class CReadFlagSets {
   const ReadSetNode* GetSet(size_t i) const { return i < m_sets.size() ? m_sets[i].get() : nullptr; }
   const ReadSetNode* GetCurrent() const { return m_current; }
 
-  // Case-insensitive name order (ASCII letters folded only).
+  // Case-insensitive name order (ASCII letters folded only, never a Shift-JIS trail byte).
   static int CompareNames(const std::string& a, const std::string& b);
   static uint32_t BytesForBits(uint32_t bits) { return 4 * (bits / 32) + 4; }
 

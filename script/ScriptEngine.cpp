@@ -314,7 +314,8 @@ uint32_t CScriptEngine::ReadU32() {
 
 int32_t CScriptEngine::ReadValue() { return ScriptValueWord{ReadU32()}.Resolve(*m_vars, m_random); }
 
-std::string CScriptEngine::ReadBoundedString(uint32_t maximum, bool stopAtCr) {
+std::string CScriptEngine::ReadBoundedString(uint32_t maximum, bool stopAtCr,
+                                             bool terminatorAfterMaximum) {
   std::string out;
   while (out.size() < maximum && m_pc < m_instructionEnd) {
     uint8_t c = m_scenarioBuffer[m_pc];
@@ -322,7 +323,7 @@ std::string CScriptEngine::ReadBoundedString(uint32_t maximum, bool stopAtCr) {
     out.push_back(char(c));
     ++m_pc;
   }
-  if (m_pc < m_instructionEnd) {
+  if (m_pc < m_instructionEnd && (out.size() < maximum || terminatorAfterMaximum)) {
     uint8_t c = m_scenarioBuffer[m_pc];
     if (c == 0 || (stopAtCr && c == 13)) ++m_pc;
   }

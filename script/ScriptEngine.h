@@ -112,10 +112,14 @@ class CScriptEngine {
   uint16_t ReadU16();
   uint32_t ReadU32();
   int32_t ReadValue();
-  std::string ReadName() { return ReadBoundedString(13, false); }
-  std::string ReadLongName() { return ReadBoundedString(28, false); }
-  std::string ReadText(uint32_t maximum) { return ReadBoundedString(maximum, true); }
-  std::string ReadTerminatedString(uint32_t maximum) { return ReadBoundedString(maximum, true); }
+  // Names take at most 13 (long names 28) bytes, their NUL included: a name of full length has
+  // no NUL, and the byte after it belongs to the next operand.
+  std::string ReadName() { return ReadBoundedString(13, false, false); }
+  std::string ReadLongName() { return ReadBoundedString(28, false, false); }
+  std::string ReadText(uint32_t maximum) { return ReadBoundedString(maximum, true, true); }
+  std::string ReadTerminatedString(uint32_t maximum) {
+    return ReadBoundedString(maximum, true, true);
+  }
   uint32_t MeasureText() const;
   // Bytes of the current instruction not read yet.
   uint32_t GetRemaining() const { return m_pc < m_instructionEnd ? m_instructionEnd - m_pc : 0; }
@@ -360,7 +364,9 @@ class CScriptEngine {
   uint8_t m_abortPending = 0;
 
  private:
-  std::string ReadBoundedString(uint32_t maximum, bool stopAtCr);
+  // `maximum` characters at most; `terminatorAfterMaximum`: a NUL (or CR) right after them is
+  // still consumed.
+  std::string ReadBoundedString(uint32_t maximum, bool stopAtCr, bool terminatorAfterMaximum);
   bool PushScenario(uint32_t returnOffset);
   uint32_t FailLoad(const std::string& name);
   uint32_t FailStep(const char* what);

@@ -390,6 +390,7 @@ uint32_t CScriptEngine::CmdCompare(int) {
       return JumpToLabelChecked(ReadU16());
     }
     if (action == 1) {
+      if (GetRemaining() < 6) break;
       uint16_t variable = ReadU16();
       m_vars->Set(variable, ReadValue());
       break;

@@ -94,7 +94,8 @@ bool CScriptVars::ClipRange(CScriptBlockFile& file, int32_t first, int32_t last,
   // The range must stay inside the stored block.
   n = std::min<int64_t>(n, int64_t(std::max<int32_t>(int32_t(storedCount), 0)) - stored);
   if (n <= 0) return false;
-  if (!file.Seek(file.GetPosition() + uint32_t(stored) * 4)) return false;
+  uint64_t at = uint64_t(file.GetPosition()) + uint64_t(stored) * 4;  // a stored count may be huge
+  if (at > 0xFFFFFFFFu || !file.Seek(uint32_t(at))) return false;
   firstOut = int32_t(f);
   countOut = int32_t(n);
   return true;

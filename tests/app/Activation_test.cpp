@@ -5,6 +5,7 @@
 #include "app/GameClock.h"
 #include "app/MainWnd.h"
 #include "platform/VirtualKeys.h"
+#include "script/ScriptEngine.h"
 #include "tests/support/ShellFixture.h"
 
 namespace {
@@ -117,6 +118,26 @@ TEST_F(ActivationTest, AltEnterTogglesAndWindowModeReturnsToTheLastWindowedPosit
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 150);
   EXPECT_EQ(m_backend.FullScreenChanges(), 2u);
+}
+
+TEST_F(ActivationTest, AltEnterTogglesOnlyWithoutOtherModifiers) {
+  Start(false);
+  for (uint32_t extra : {VK_SHIFT, VK_CONTROL}) {
+    m_backend.SetKeyDown(extra, true);
+    AltEnter();
+    m_backend.SetKeyDown(extra, false);
+    EXPECT_EQ(g_theApp.m_fullScreen, 0) << extra;
+  }
+  AltEnter();
+  EXPECT_EQ(g_theApp.m_fullScreen, 1);
+}
+
+TEST_F(ActivationTest, CommandsDoNothingWhileTheEngineIsStopped) {
+  Start(false);
+  g_mainWnd->m_scriptEngine->StopWithMessage("stop");
+  AltEnter();
+  EXPECT_EQ(g_theApp.m_fullScreen, 0);
+  EXPECT_FALSE(m_backend.IsFullScreen());
 }
 
 TEST_F(ActivationTest, FailedSwitchIsNotRecordedAsDone) {

@@ -13,6 +13,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
+#include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/ShellFixture.h"
 
@@ -157,7 +158,13 @@ TEST_F(ShellTest, StartCreatesTheWindowInOrder) {
   ASSERT_NE(g_mainWnd->m_display, nullptr);
   EXPECT_NE(g_mainWnd->m_display->GetVram(1), nullptr);
   // The script engine exists: the fixture provides a start scenario.
-  EXPECT_NE(g_mainWnd->m_scriptEngine, nullptr);
+  ASSERT_NE(g_mainWnd->m_scriptEngine, nullptr);
+  // A save slot holds the fixed part, the flag bytes and four bytes per variable.
+  const uint32_t slot = 28488u + uint32_t(g_mainWnd->m_scriptEngine->GetFlags()->GetByteCount()) +
+                        4u * uint32_t(g_mainWnd->m_scriptEngine->GetVars()->GetCount());
+  EXPECT_GT(slot, 28488u);
+  EXPECT_EQ(g_mainWnd->GetSaveSlotSize(0), slot);
+  EXPECT_EQ(g_mainWnd->GetSaveSlotSize(1), slot * 60);
   // The cursor over the client area is the arrow (kind -2).
   ASSERT_NE(g_mainWnd->m_cursorSet, nullptr);
   EXPECT_EQ(g_mainWnd->m_cursorSet->m_defaultSlot, 12);

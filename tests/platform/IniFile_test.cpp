@@ -23,6 +23,22 @@ TEST(IniFile, ReadsCaseInsensitivelyWithDefaults) {
   EXPECT_EQ(ini.GetString("Start", "noequals", "d"), "d");
 }
 
+TEST(IniFile, OnePairOfEnclosingQuotesIsDropped) {
+  struct Case {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"K=\"game.hlp\"", "game.hlp"}, {"K = 'a b.ico' ", "a b.ico"}, {"K=\"\"", ""},
+      {"K=\"", "\""},                 {"K=\"a'", "\"a'"},          {"K=a\"b\"", "a\"b\""},
+      {"K=\"\"x\"\"", "\"x\""},
+  };
+  for (const Case& c : cases) {
+    CIniFile ini;
+    ini.Parse(std::string("[S]\r\n") + c.line + "\r\n");
+    EXPECT_EQ(ini.GetString("S", "K", "d"), c.value) << c.line;
+  }
+}
+
 struct WriteCase {
   const char* before;
   const char* section;

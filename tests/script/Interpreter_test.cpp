@@ -349,4 +349,42 @@ TEST(Interpreter, NameOperandsHoldAtMost13Bytes) {
   EXPECT_EQ(rig.m_host.m_reads[1], "ABCDEFGHIJKLM.qsx");
 }
 
+TEST(Interpreter, StringOperandsTakeTheirTerminatorOnlyWithinTheirSize) {
+  // Op 0 leaves pc on its own operands, so the decoders can be run over them directly.
+  enum Kind { kName, kLongName, kText8 };
+  const std::string long28 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";
+  struct Case {
+    const char* what;
+    std::string operands;
+    Kind kind;
+    std::string text;
+    int next;  // the byte the following operand reads
+  } cases[] = {
+      {"name of 12 and its NUL", "str:\"ABCDEFGH.QSX\" u8:0 u8:7", kName, "ABCDEFGH.QSX", 7},
+      {"name of 13 has no NUL", "str:\"ABCDEFGHI.QSX\" u8:0 u8:7", kName, "ABCDEFGHI.QSX", 0},
+      {"name cut at 13", "str:\"ABCDEFGHIJKLMNO\"", kName, "ABCDEFGHIJKLM", 'N'},
+      {"empty name", "u8:0 u8:7", kName, "", 7},
+      {"long name of 27 and its NUL", "str:\"" + long28.substr(0, 27) + "\" u8:0 u8:7", kLongName,
+       long28.substr(0, 27), 7},
+      {"long name of 28 has no NUL", "str:\"" + long28 + "\" u8:0 u8:7", kLongName, long28, 0},
+      {"text ends at CR", "str:\"AB\" cr u8:7", kText8, "AB", 7},
+      {"empty text consumes its NUL", "u8:0 u8:7", kText8, "", 7},
+      {"text of its maximum consumes the NUL after it", "str:\"ABCDEFGH\" u8:0 u8:7", kText8,
+       "ABCDEFGH", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScriptTestRig rig;
+    rig.AddScenario("START", "quit " + c.operands + "\nhalt\n");
+    rig.Pass();
+    ASSERT_EQ(rig.m_host.m_closeRequests, 1);
+    CScriptEngine& e = *rig.m_engine;
+    std::string text = c.kind == kName       ? e.ReadName()
+                       : c.kind == kLongName ? e.ReadLongName()
+                                             : e.ReadText(8);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(e.ReadU8(), c.next);
+  }
+}
+
 }  // namespace

@@ -61,6 +61,14 @@ TEST(ScriptVars, RangeBlocksAndWholeArray) {
   file.Seek(0);
   ASSERT_TRUE(v.WriteRange(file, 0, 19, 8));
   EXPECT_EQ(file.m_bytes.size(), 44u);
+  // A damaged count lets a stored index reach past 4 GB: refused, nothing written.
+  CMemoryBlockFile damaged;
+  WriteU32(damaged, 0x7FFFFFFF);
+  WriteU32(damaged, 0);
+  damaged.Seek(0);
+  EXPECT_FALSE(v.WriteRange(damaged, 19, 19, 0x40000000));
+  EXPECT_EQ(GetU32LE(damaged.m_bytes.data() + 4), 0u);
+  EXPECT_EQ(damaged.m_bytes.size(), 8u);
 
   CMemoryBlockFile all;
   ASSERT_TRUE(v.WriteAll(all));
@@ -182,6 +190,29 @@ TEST(ReadFlagSets, SelectCreatesAndGrows) {
   EXPECT_EQ(sets.GetCurrent()->name, "A_VERY_LONG_SCENARIO");
   ASSERT_TRUE(sets.Select("HUGE.qsx", 0xFFFFFFFFu));
   EXPECT_EQ(sets.GetCurrent()->byteCount, CReadFlagSets::BytesForBits(CReadFlagSets::kMaxBits));
+}
+
+TEST(ReadFlagSets, NamesFoldAsciiLettersButNotShiftJisTrailBytes) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"start.qsx", "START.QSX", true},
+      {"\x83\x41.qsx", "\x83\x61.qsx", false},     // two katakana: trail bytes 'A' and 'a'
+      {"\x83\x41x.qsx", "\x83\x41X.qsx", true},    // a letter after a whole character folds
+      {"\x83\x41\x83\x61", "\x83\x41\x83\x41", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    EXPECT_EQ(CReadFlagSets::CompareNames(c.a, c.b) == 0, c.same);
+    EXPECT_EQ(CReadFlagSets::CompareNames(c.b, c.a) == 0, c.same);
+    CReadFlagSets sets;
+    ASSERT_TRUE(sets.Select(c.a, 32));
+    sets.SetCurrentBit(3);
+    ASSERT_TRUE(sets.Select(c.b, 32));
+    EXPECT_EQ(sets.GetCount(), c.same ? 1u : 2u);
+    EXPECT_EQ(sets.TestCurrentBit(3), c.same);
+  }
 }
 
 TEST(ReadFlagSets, BlockRoundTripKeepsOrderAndBits) {

@@ -75,6 +75,16 @@ TEST(VariableOps, CompareChains) {
             std::to_string(s.b) + " u8:1 u16:7 v:70\ncmp v:0 u8:0 v:0 u8:255\nhalt\n");
     EXPECT_EQ(Var(rig, 7), s.holds ? 70 : 0) << s.k << " " << s.a << " " << s.b;
   }
+
+  // A chain cut off inside a comparison or an action does nothing more.
+  for (const char* cut : {"cmp v:1 u8:0 v:1 u8:1 u16:7 bytes:05\n", "cmp v:1 u8:0 v:1 u8:1 u16:7\n",
+                          "cmp v:1 u8:0 v:1 u8:2 v:1 u8:0 bytes:01\n", "cmp v:1 u8:0 v:1 u8:0 bytes:00\n"}) {
+    CScriptTestRig rig;
+    rig.Run(std::string(cut) + "set u16:8 v:1\nhalt\n");
+    EXPECT_EQ(Var(rig, 7), 0) << cut;
+    EXPECT_EQ(Var(rig, 8), 1) << cut;
+    EXPECT_FALSE(rig.m_engine->IsStopped()) << cut;
+  }
 }
 
 TEST(VariableOps, FlagsAndPatterns) {
