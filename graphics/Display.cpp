@@ -9,6 +9,7 @@
 #include "files/FileSource.h"
 #include "files/SaveFile.h"
 #include "app/GameApp.h"
+#include "graphics/EffectKernels.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
 
@@ -79,8 +80,8 @@ int32_t CDisplay::Init() {
 }
 
 void CDisplay::Update(uint32_t now) {
-  // The scroll box (state 2) and the quake (state 3) step here once they run.
-  (void)now;
+  if (m_state == 2) ScrollBoxUpdate(now);
+  else if (m_state == 3) QuakeUpdate(now);
 }
 
 CDibSurface* CDisplay::GetShownSurface() const {
@@ -286,7 +287,6 @@ bool CDisplay::BlendSurfaces(const CDibSurface* source, int32_t x, int32_t y, in
     if (outSrc) *outSrc = {};
     return true;
   }
-  uint32_t a = alpha, na = 255 - alpha;
   bool self = source == dest;
   bool upward = self && d.top > s.top;
   std::vector<uint8_t> row(self ? static_cast<size_t>(s.Width()) * 4 : 0);
@@ -297,10 +297,7 @@ bool CDisplay::BlendSurfaces(const CDibSurface* source, int32_t x, int32_t y, in
       std::memcpy(row.data(), sp, row.size());
       sp = row.data();
     }
-    uint8_t* dp = dest->GetRow(d.top + k) + d.left * 4;
-    for (int32_t i = 0; i < s.Width(); ++i, sp += 4, dp += 4)
-      for (int c = 0; c < 3; ++c)
-        dp[c] = static_cast<uint8_t>((sp[c] * a >> 8) + (dp[c] * na >> 8));
+    BlendRowConstant(dest->GetRow(d.top + k) + d.left * 4, sp, static_cast<size_t>(s.Width()), alpha);
   }
   if (outDest) *outDest = d;
   if (outSrc) *outSrc = s;
@@ -670,6 +667,7 @@ void CDisplay::Present(const SurfaceRect& srcRect, SurfacePoint destPoint) {
   } else {
     m_backBuffer->FillRect(area, 0);
   }
+  DrawScrollBoxView(area);
   if (m_host) m_host->ComposeMessageWindow(*m_backBuffer, {area.left, area.top}, sub);
   CopyToCanvas(*m_backBuffer, area, {area.left, area.top});
 }

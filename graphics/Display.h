@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "graphics/DibSurface.h"
+#include "graphics/Quake.h"
+#include "graphics/ScrollBox.h"
 #include "graphics/DisplayHost.h"
 #include "graphics/SurfaceTypes.h"
 #include "graphics/VramLog.h"
@@ -158,6 +160,39 @@ class CDisplay {
   void MsgWndAddVoicePrefix(int32_t character, const char* prefix);
   void MsgWndSetDefaultCharacter(int32_t character);
 
+  // --- transitions, fades, blends, rule transitions, scroll box and quake
+  //     (DisplayTransitions.cpp) ---
+  // Effect 0-27 of the source rectangle into the shown slot at (dx, dy); runs to its end.
+  void Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx,
+                  int32_t dy, int32_t duration, int32_t p9, int32_t p10, int32_t p11, int32_t p12,
+                  int32_t effect);
+  // slot < 0: the picture fades to the colour; otherwise the colour fades to the slot.
+  void FadeColor(int32_t duration, int32_t slot, int32_t r, int32_t g, int32_t b);
+  // The same for the effect thread: not logged, no instruction ended.
+  void FadeColorNoLog(int32_t duration, int32_t slot, int32_t r, int32_t g, int32_t b);
+  void BlendVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t destSlot,
+                 int32_t dx, int32_t dy, int32_t alpha);
+  void AlphaBlendVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h,
+                      int32_t destSlot, int32_t dx, int32_t dy, int32_t opacity);
+  // Crossfade of the source rectangle into target (the captured game screen of the system
+  // screens) at (dx, dy); not logged.
+  void CrossfadeToScreenSurface(const CDibSurface* source, CDibSurface* target, int32_t x,
+                                int32_t y, int32_t w, int32_t h, int32_t dx, int32_t dy,
+                                int32_t duration, int32_t noSkip);
+  // maskName already has its ".bin"; durations already scaled.
+  void RuleTransition(int32_t mode, int32_t slot, int32_t duration, int32_t reverse,
+                      int32_t secondDuration, const char* maskName);
+  bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect* limit, const SurfaceRect* box,
+                      const SurfacePoint* start, const SurfacePoint* end, int32_t duration);
+  void ScrollBoxUpdate(uint32_t now);
+  void ScrollBoxMove(int32_t dx, int32_t dy, int32_t commit);
+  void ScrollBoxClick();
+  void ScrollBoxDrag(uint32_t mouseFlags, SurfacePoint point);
+  void ScrollBoxHitTest(SurfacePoint point);
+  bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration);
+  void QuakeUpdate(uint32_t now);
+  CScrollBox& GetScrollBox();
+
   // --- fields ---
   uint8_t m_hasMmx = 0;
   uint8_t m_state = 0;  // 0 idle, 2 scroll box, 3 quake
@@ -181,6 +216,10 @@ class CDisplay {
   uint8_t m_inTransition = 0;
   int32_t m_textLayout[4] = {30, 2, 1, 80};  // bytes per line, first indented line, indent, max
   uint8_t m_textSmooth = 0;
+  // The work surface a fade or rule shows and its window rectangle, while it runs.
+  CDibSurface* m_overlay = nullptr;
+  SurfaceRect m_overlayRect;
+  CQuake m_quake;
 
  private:
   bool IsSlotShown(int32_t slot) const { return m_shown && slot == m_shownSlot; }
@@ -192,6 +231,11 @@ class CDisplay {
   void CopyToCanvas(const CDibSurface& source, SurfaceRect srcRect, SurfacePoint destPoint);
   void FillCanvasBlack(const SurfaceRect& rect);
   static int32_t SlotIndex(int32_t slot) { return slot < 0 ? -1 : slot % kVramSlotCount; }
+  friend class CDisplayEffectScreen;
+  // The scroll box's view over the presented window area (box active only).
+  void DrawScrollBoxView(const SurfaceRect& area);
+  std::unique_ptr<CScrollBoxHost> m_scrollBoxHost;
+  std::unique_ptr<CScrollBox> m_scrollBox;
 
   std::unique_ptr<CDisplayHost> m_ownedHost;
   CDisplayHost* m_host;
