@@ -19,9 +19,6 @@ struct ScriptTransition {
   int32_t effect = 0;
 };
 
-// (100 - effectSpeed) * duration / 100, truncated toward zero; 0 while skipping.
-int32_t ScaleScriptDuration(int32_t duration, int32_t effectSpeed, bool skipping);
-
 class CScriptDisplay {
  public:
   virtual ~CScriptDisplay();

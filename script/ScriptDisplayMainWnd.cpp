@@ -25,39 +25,6 @@ void RepaintWindow() {
   g_mainWnd->RepaintNow(&all, false);
 }
 
-// [effects: until the display has its timed transitions, fades and blends, these bring about
-//  their end states at once]
-void FadeToEnd(CDisplay& d, int32_t duration, int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
-  (void)duration;
-  int32_t shown = d.GetShownSlot();
-  if (slot < 0) d.FillRectVram(shown, r, g, b, d.m_originX, d.m_originY, 800, 600, 0);
-  else d.CopyVram(slot, 0, 0, 800, 600, shown, d.m_originX, d.m_originY);
-}
-
-void TransitionToEnd(CDisplay& d, const ScriptTransition& t) {
-  if (t.effect < 0 || t.effect > 27 || (t.effect >= 18 && t.effect <= 21)) return;
-  d.CopyVram(t.source, t.x, t.y, t.w, t.h, d.GetShownSlot(), t.dx, t.dy);
-}
-
-void BlendToEnd(CDisplay& d, int32_t source, int32_t x, int32_t y, int32_t w, int32_t h,
-                int32_t dest, int32_t dx, int32_t dy, int32_t alpha, bool alphaPlane) {
-  SurfaceRect outDest, outSrc;
-  uint8_t a = uint8_t(alpha);
-  bool done = alphaPlane ? CDisplay::AlphaBlendSurfaces(d.GetVram(source), x, y, w, h,
-                                                        d.GetVram(dest), dx, dy, a, &outDest,
-                                                        &outSrc)
-                         : CDisplay::BlendSurfaces(d.GetVram(source), x, y, w, h, d.GetVram(dest),
-                                                   dx, dy, a, &outDest, &outSrc);
-  if (!done) return;
-  if (alphaPlane)
-    d.GetVramLog().OnAlphaBlend(dest, outDest.left, outDest.top, outDest.Width(), outDest.Height(),
-                                source, outSrc.left, outSrc.top, alpha);
-  else
-    d.GetVramLog().OnBlend(dest, outDest.left, outDest.top, outDest.Width(), outDest.Height(),
-                           source, outSrc.left, outSrc.top, alpha);
-  if (dest == d.GetShownSlot()) RepaintWindow();
-}
-
 }  // namespace
 
 bool IsMediaFadeRunning(bool fadeIn) {
@@ -102,7 +69,7 @@ void CMainWndScriptDisplay::FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t
 
 void CMainWndScriptDisplay::FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g,
                                       uint8_t b) {
-  if (CDisplay* d = Display()) FadeToEnd(*d, duration, slot, r, g, b);
+  if (CDisplay* d = Display()) d->FadeColor(duration, slot, r, g, b);
 }
 
 bool CMainWndScriptDisplay::LoadImageToVram(int32_t slot, const std::string& name) {
@@ -122,17 +89,19 @@ void CMainWndScriptDisplay::CopyVramTransparent(int32_t source, int32_t x, int32
 
 void CMainWndScriptDisplay::BlendVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h,
                                       int32_t dest, int32_t dx, int32_t dy, int32_t alpha) {
-  if (CDisplay* d = Display()) BlendToEnd(*d, source, x, y, w, h, dest, dx, dy, alpha, false);
+  if (CDisplay* d = Display()) d->BlendVram(source, x, y, w, h, dest, dx, dy, alpha);
 }
 
 void CMainWndScriptDisplay::AlphaBlendVram(int32_t source, int32_t x, int32_t y, int32_t w,
                                            int32_t h, int32_t dest, int32_t dx, int32_t dy,
                                            int32_t opacity) {
-  if (CDisplay* d = Display()) BlendToEnd(*d, source, x, y, w, h, dest, dx, dy, opacity, true);
+  if (CDisplay* d = Display()) d->AlphaBlendVram(source, x, y, w, h, dest, dx, dy, opacity);
 }
 
 void CMainWndScriptDisplay::Transition(const ScriptTransition& t) {
-  if (CDisplay* d = Display()) TransitionToEnd(*d, t);
+  if (CDisplay* d = Display())
+    d->Transition(t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11, t.p12,
+                  t.effect);
 }
 
 void CMainWndScriptDisplay::FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x,
@@ -156,10 +125,8 @@ void CMainWndScriptDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y,
 void CMainWndScriptDisplay::RuleTransition(int32_t mode, int32_t slot, int32_t duration,
                                            int32_t reverse, int32_t secondDuration,
                                            const std::string& maskName) {
-  if (CDisplay* d = Display()) {
-    (void)mode, (void)duration, (void)reverse, (void)secondDuration, (void)maskName;
-    FadeToEnd(*d, 0, slot, 0, 0, 0);
-  }
+  if (CDisplay* d = Display())
+    d->RuleTransition(mode, slot, duration, reverse, secondDuration, maskName.c_str());
 }
 
 void CMainWndScriptDisplay::StretchVram(int32_t mode, int32_t source, const SurfaceRect& sourceRect,
@@ -170,13 +137,13 @@ void CMainWndScriptDisplay::StretchVram(int32_t mode, int32_t source, const Surf
 bool CMainWndScriptDisplay::StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit,
                                            const SurfaceRect& box, SurfacePoint start,
                                            SurfacePoint end, int32_t duration) {
-  (void)mode, (void)slot, (void)limit, (void)box, (void)start, (void)end, (void)duration;
-  return false;
+  CDisplay* d = Display();
+  return d && d->StartScrollBox(mode, slot, &limit, &box, &start, &end, duration);
 }
 
 bool CMainWndScriptDisplay::StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) {
-  (void)count, (void)dx, (void)dy, (void)duration;
-  return false;
+  CDisplay* d = Display();
+  return d && d->StartQuake(count, dx, dy, duration);
 }
 
 void CMainWndScriptDisplay::LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x,
@@ -208,7 +175,7 @@ bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r
   // The fade runs here on the game thread, the one thread that draws and presents; the frame
   // tick ends the instruction once the music has stopped too.
   g_mainWnd->m_effectThreadBusy = 1;
-  FadeToEnd(*d, duration, -1, r, g, b);
+  d->FadeColorNoLog(duration, -1, r, g, b);
   RepaintWindow();
   g_mainWnd->m_effectThreadBusy = 0;
   return true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "graphics/TransitionClock.h"
 #include "platform/ShiftJis.h"
 #include "script/ScriptDisplay.h"
 #include "script/ScriptEngine.h"
@@ -36,12 +37,6 @@ void CScriptEngine::RegisterDisplayOps(CScriptOpTable& table) {
   table.Set(188, &CScriptEngine::CmdRestoreDisplay);
   table.Set(234, &CScriptEngine::CmdSetImageName);
   table.Set(235, &CScriptEngine::CmdClearImageName);
-}
-
-int32_t ScaleScriptDuration(int32_t duration, int32_t effectSpeed, bool skipping) {
-  if (skipping) return 0;
-  // 64 bits: a 30-bit duration times 100 does not fit in 32.
-  return int32_t(int64_t(100 - effectSpeed) * duration / 100);
 }
 
 namespace {
@@ -84,7 +79,7 @@ bool CScriptEngine::IsSkippingEffects() const {
 }
 
 int32_t CScriptEngine::ScaleDuration(int32_t duration) const {
-  return ScaleScriptDuration(duration, m_host->GetSetting(ScriptSetting::EffectSpeed),
+  return ScaleEffectDuration(duration, uint8_t(m_host->GetSetting(ScriptSetting::EffectSpeed)),
                              IsSkippingEffects());
 }
 

@@ -351,12 +351,4 @@ TEST(DisplayOps, WithoutDisplayEveryInstructionIsPassedOver) {
   EXPECT_EQ(rig.engine.m_loadedVramLog.size(), 8u);
 }
 
-TEST(DisplayOps, ScaledDurationTruncatesTowardZero) {
-  EXPECT_EQ(ScaleScriptDuration(999, 50, false), 499);
-  EXPECT_EQ(ScaleScriptDuration(-999, 50, false), -499);
-  EXPECT_EQ(ScaleScriptDuration(1000, 100, false), 0);
-  EXPECT_EQ(ScaleScriptDuration(1000, 0, true), 0);
-  EXPECT_EQ(ScaleScriptDuration(536870911, 0, false), 536870911);
-}
-
 }  // namespace
