@@ -1,6 +1,7 @@
 // The program's display seam over the main window.
 #include "script/ScriptDisplayMainWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/MainWnd.h"
@@ -196,9 +197,11 @@ void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool 
   //  fade-out]
   Transition(t);
   // [CD audio: after a fade-out transition, StopAndClose]
-  // The frame tick keeps the fade going until it is over, on this thread.
+  // The frame tick keeps the fade going until it is over, on this thread. A hidden window does
+  // not tick, so the fade could not end: then it is left to the normal frame loop.
   CPlatformBackend* p = GetPlatform();
-  while (p && g_mainWnd && !g_mainWnd->m_closing && IsMediaFadeRunning(fadeIn)) {
+  while (p && g_mainWnd && !g_mainWnd->m_closing && g_mainWnd->IsVisibleAndNotMinimized() &&
+         IsMediaFadeRunning(fadeIn)) {
     g_mainWnd->TickFrame(p->GetTimeMs());
     p->SleepMs(10);
   }
