@@ -380,8 +380,17 @@ void CMainWnd::TickFrame(uint32_t now) {
     //  or awaited channel ended]
   }
   if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
-    // 4. [media fade end by the engine's media kind; when finished now:]
-    if (!m_scriptEngine) {
+    // 4. The end of script op 85's fade: the music or CD is stopped first, then it ends.
+    bool finished = true;
+    uint8_t kind = m_scriptEngine ? m_scriptEngine->GetMediaKind() : 0;
+    CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+    if (kind == 2 && sound && sound->IsPlaying(33)) {
+      sound->StopChannel(33, 0);
+      finished = false;
+    }
+    // [CD audio: kind 4 while the CD plays: StopAndClose(), finished = false]
+    if (finished) {
+      if (m_scriptEngine) m_scriptEngine->EndInstruction();
       m_mediaFadePending = 0;
       m_menuAllowed = m_menuAllowedAfterFade;
     }

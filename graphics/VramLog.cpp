@@ -359,7 +359,15 @@ bool CVramLog::Restore(const uint8_t* block, size_t length, int32_t shownSlot) {
     if (!s || s->GetWidth() != w || s->GetHeight() != h)
       m_display->SetupVram(static_cast<int32_t>(r.slot), w, h);
   }
-  for (const VramLogRecord& r : records) ReplayRecord(r);
+  // The shown slot's picture records only load pictures. They go first, so copies of those
+  // pictures into slots numbered below the shown one (earlier in the block) are drawn too.
+  auto loadsOnly = [shownSlot](const VramLogRecord& r) {
+    return r.type == kVramLogPicture && static_cast<int32_t>(r.slot) == shownSlot;
+  };
+  for (const VramLogRecord& r : records)
+    if (loadsOnly(r)) ReplayRecord(r);
+  for (const VramLogRecord& r : records)
+    if (!loadsOnly(r)) ReplayRecord(r);
   m_records = std::move(records);
   m_replaying = 0;
   ClearReplayCache();
@@ -419,6 +427,13 @@ void CVramLog::ReplayFill(const VramLogRecord& r, CDibSurface& target) {
   if (visible.IsEmpty()) return;
   CDibSurface temp;
   if (!temp.Create32Bit(visible.Width(), visible.Height())) return;
+  // A whole-slot fill also set the slot's alpha plane, which the alpha blend and the
+  // transparent copy drew through; without the plane they would draw nothing or everything.
+  // Opaque copies left the destination's plane alone, so they get none.
+  bool throughAlpha = r.operation == kVramOpTransparentCopy || r.operation == kVramOpAlphaBlend;
+  if (r.type == kVramLogFill && throughAlpha &&
+      !temp.AllocAlpha(visible.Width(), visible.Height(), true))
+    return;
   temp.Fill(red, green, blue, alpha);
   VramLogRecord moved = r;
   moved.dest = visible;

@@ -172,7 +172,10 @@ void CIniFile::SetString(std::string_view section, std::string_view key, std::st
     return;
   }
   while (!m_lines.empty() && Trim(m_lines.back()).empty()) m_lines.pop_back();
-  m_lines.push_back("[" + std::string(section) + "]");
+  std::string header(1, '[');  // built piecewise: GCC 12 misreads "[" + string as overlapping
+  header += section;
+  header += ']';
+  m_lines.push_back(std::move(header));
   m_lines.push_back(newLine);
 }
 

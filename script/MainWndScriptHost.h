@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/ScenarioArchiveHost.h"
+#include "script/ScriptDisplayMainWnd.h"
 
 class CMainWndScriptHost : public CScenarioArchiveHost {
  public:
@@ -19,4 +20,8 @@ class CMainWndScriptHost : public CScenarioArchiveHost {
   void StopChannel(int channel, bool release) override;
   void ClearCursorOverride() override;
   void SlideMsgWnd(int direction) override;
+  CScriptDisplay* GetDisplay() override { return &m_display; }
+
+ private:
+  CMainWndScriptDisplay m_display;
 };

@@ -282,6 +282,10 @@ class CScriptEngine {
   uint32_t CmdRestoreDisplay(int arg);
   uint32_t CmdSetImageName(int arg);
   uint32_t CmdClearImageName(int arg);
+  // Skip-all or read-text skip over a read message: timed effects take no time.
+  bool IsSkippingEffects() const;
+  // A duration scaled by the effect speed of the save-file header; 0 while skipping effects.
+  int32_t ScaleDuration(int32_t duration) const;
   // Sound family (ScriptSoundOps.cpp)
   static void RegisterSoundOps(CScriptOpTable& table);
   uint32_t CmdLoadMusic(int arg);

@@ -18,3 +18,4 @@ void CScriptHost::ClearCursorOverride() {}
 void CScriptHost::SlideMsgWnd(int) {}
 bool CScriptHost::LoadReadFlags(CReadFlagSets&) { return false; }
 bool CScriptHost::LoadMessageFlags(CFlagBits&) { return false; }
+CScriptDisplay* CScriptHost::GetDisplay() { return nullptr; }

@@ -9,6 +9,7 @@
 
 class CFlagBits;
 class CReadFlagSets;
+class CScriptDisplay;
 
 // Message-box flag for the stop icon; 0 shows the box without an icon.
 constexpr uint32_t kScriptMessageStopIcon = 0x10;
@@ -75,4 +76,6 @@ class CScriptHost {
   virtual bool LoadReadFlags(CReadFlagSets& sets);
   // Fills the message flags from the save file; false when there is nothing to read.
   virtual bool LoadMessageFlags(CFlagBits& flags);
+  // What the display opcodes draw with; null while there is no display.
+  virtual CScriptDisplay* GetDisplay();
 };

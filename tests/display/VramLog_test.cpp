@@ -355,4 +355,73 @@ TEST_F(VramLogTest, PruningKeepsGroupsThatStillShow) {
   EXPECT_EQ(recs[2].dest, (SurfaceRect{20, 20, 40, 40}));
 }
 
+// Blends and transparent copies of filled slots replay to the picture that was drawn: the live
+// slot's fill set its alpha plane (none where black), which the alpha-plane operations follow.
+TEST_F(VramLogTest, ReplayedBlendsOfFillsMatchTheLiveBlends) {
+  ASSERT_EQ(m_display.SetupVram(30, 40, 40), 1);
+  m_display.FillVram(30, 200, 100, 50);
+  ASSERT_EQ(m_display.SetupVram(31, 40, 40), 1);
+  m_display.FillVram(31, 0, 0, 0);
+  ASSERT_EQ(m_display.SetupVram(32, 40, 40), 1);
+  m_display.FillVram(32, 10, 20, 30);
+  m_display.AlphaBlendVram(30, 0, 0, 20, 20, 32, 0, 0, 200);
+  m_display.AlphaBlendVram(31, 0, 0, 20, 20, 32, 20, 20, 200);  // black: nothing shows
+  m_display.CopyVramTransparent(31, 0, 0, 10, 10, 32, 25, 0);    // black: nothing shows
+  m_display.CopyVramTransparent(30, 0, 0, 10, 10, 32, 0, 25);
+  m_display.BlendVram(30, 0, 0, 10, 10, 32, 30, 30, 128);
+  m_display.CopyVram(31, 0, 0, 5, 5, 32, 35, 35);  // opaque: black, the alpha plane kept
+  const CDibSurface* live = m_display.GetVram(32);
+  ASSERT_NE(live, nullptr);
+  EXPECT_NE(DisplayPixel(*live, 5, 5), DisplayPixel(*live, 35, 5));  // the first blend showed
+  EXPECT_EQ(DisplayPixel(*live, 25, 25), DisplayPixel(*live, 35, 5));
+  std::vector<uint8_t> block = Block();
+  ASSERT_FALSE(block.empty());
+
+  CDisplayFakeHost host2;
+  CDisplay replay(&host2);
+  host2.m_display = &replay;
+  ASSERT_EQ(replay.Init(), 1);
+  ASSERT_TRUE(replay.RestoreVramLog(block.data(), block.size()));
+  const CDibSurface* back = replay.GetVram(32);
+  ASSERT_NE(back, nullptr);
+  int32_t differing = 0;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      if (DisplayPixel(*live, x, y) != DisplayPixel(*back, x, y) ||
+          DisplayAlpha(*live, x, y) != DisplayAlpha(*back, x, y))
+        ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
+// A copy of the shown picture into a slot numbered below the shown one comes back too, though
+// that slot's records come first in the block.
+TEST_F(VramLogTest, CopiesOfTheShownPictureIntoLowerSlotsReplay) {
+  auto pattern = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x * 5 + y * 300) & 0xFFFFFF; };
+  m_host.AddPicture("bg.pxq", 100, 80, pattern);
+  ASSERT_EQ(m_display.LoadImageToVram(40, "bg"), 1);
+  ASSERT_EQ(m_display.SetupVram(6, 60, 60), 1);
+  m_display.CopyVram(40, 10, 20, 50, 40, 6, 5, 5);
+  m_display.ShowVram(40, 0, 0);
+  std::vector<uint8_t> block = Block();
+  ASSERT_FALSE(block.empty());
+
+  CDisplayFakeHost host2;
+  host2.AddPicture("bg.pxq", 100, 80, pattern);
+  CDisplay replay(&host2);
+  host2.m_display = &replay;
+  ASSERT_EQ(replay.Init(), 1);
+  replay.m_shownSlot = 40;
+  ASSERT_TRUE(replay.RestoreVramLog(block.data(), block.size()));
+  EXPECT_EQ(host2.m_loads, std::vector<std::string>{"bg.pxq"});
+  const CDibSurface* a = m_display.GetVram(6);
+  const CDibSurface* b = replay.GetVram(6);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(DisplayPixel(*b, 5, 5), pattern(10, 20));
+  int32_t differing = 0;
+  for (int32_t y = 0; y < 60; ++y)
+    for (int32_t x = 0; x < 60; ++x)
+      if (DisplayPixel(*a, x, y) != DisplayPixel(*b, x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace

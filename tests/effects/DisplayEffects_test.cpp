@@ -127,6 +127,7 @@ TEST_F(DisplayEffectsTest, BlendsMixAndAreLogged) {
   m_display->AlphaBlendVram(4, 0, 0, 100, 100, 0, 200, 200, 200);
   EXPECT_EQ(Shown(250, 250), 0xC7C7C7u);  // (255 * 200 + 1 * 55) >> 8
   EXPECT_EQ(m_display->GetVramLog().GetRecords().back().operation, kVramOpAlphaBlend);
+  ExpectReplayMatches("alpha blend");
   m_display->AlphaBlendVram(4, 0, 0, 100, 100, 0, 0, 0, 255);
   EXPECT_EQ(Shown(50, 50), 0xFEFEFEu);  // (255 * 255 + 1 * 0) >> 8
 }

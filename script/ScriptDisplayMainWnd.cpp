@@ -1,0 +1,209 @@
+// The program's display seam over the main window.
+#include "script/ScriptDisplayMainWnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/MainWnd.h"
+#include "graphics/Display.h"
+#include "platform/PlatformBackend.h"
+#include "script/ScriptEngine.h"
+#include "sound/AudioSystem.h"
+#include "sound/SoundManager.h"
+
+namespace {
+
+CDisplay* Display() { return g_mainWnd ? g_mainWnd->m_display : nullptr; }
+
+CSoundManager* SoundManager() {
+  return g_mainWnd && g_mainWnd->m_audioSystem ? g_mainWnd->m_audioSystem->GetSoundManager()
+                                               : nullptr;
+}
+
+void RepaintWindow() {
+  if (!g_mainWnd || g_mainWnd->m_closing) return;
+  PlatformRect all{0, 0, 800, 600};
+  g_mainWnd->RepaintNow(&all, false);
+}
+
+}  // namespace
+
+bool IsMediaFadeRunning(bool fadeIn) {
+  CScriptEngine* engine = g_mainWnd ? g_mainWnd->m_scriptEngine : nullptr;
+  if (!engine) return false;
+  switch (engine->GetMediaKind()) {
+    case 2: {
+      CSoundManager* sound = SoundManager();
+      if (!sound) return false;
+      return fadeIn ? sound->GetFadeInFlag(33) : sound->GetFadeOutFlag(33);
+    }
+    case 4:
+      // [CD audio: while the CD fades]
+      return false;
+    default:
+      // Nothing else fades: waiting on would hold the game for good.
+      return false;
+  }
+}
+
+bool CMainWndScriptDisplay::SetupVram(int32_t slot, int32_t width, int32_t height) {
+  CDisplay* d = Display();
+  return !d || d->SetupVram(slot, width, height) != 0;
+}
+
+void CMainWndScriptDisplay::ShowVram(int32_t slot, int32_t x, int32_t y) {
+  if (CDisplay* d = Display()) d->ShowVram(slot, x, y);
+}
+
+void CMainWndScriptDisplay::HideDisplay() {
+  if (CDisplay* d = Display()) d->HideDisplay();
+}
+
+int32_t CMainWndScriptDisplay::GetShownSlot() {
+  CDisplay* d = Display();
+  return d ? d->GetShownSlot() : 0;
+}
+
+void CMainWndScriptDisplay::FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
+  if (CDisplay* d = Display()) d->FillVram(slot, r, g, b);
+}
+
+void CMainWndScriptDisplay::FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g,
+                                      uint8_t b) {
+  if (CDisplay* d = Display()) d->FadeColor(duration, slot, r, g, b);
+}
+
+bool CMainWndScriptDisplay::LoadImageToVram(int32_t slot, const std::string& name) {
+  CDisplay* d = Display();
+  return !d || d->LoadImageToVram(slot, name.c_str()) != 0;
+}
+
+void CMainWndScriptDisplay::CopyVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h,
+                                     int32_t dest, int32_t dx, int32_t dy) {
+  if (CDisplay* d = Display()) d->CopyVram(source, x, y, w, h, dest, dx, dy);
+}
+
+void CMainWndScriptDisplay::CopyVramTransparent(int32_t source, int32_t x, int32_t y, int32_t w,
+                                                int32_t h, int32_t dest, int32_t dx, int32_t dy) {
+  if (CDisplay* d = Display()) d->CopyVramTransparent(source, x, y, w, h, dest, dx, dy);
+}
+
+void CMainWndScriptDisplay::BlendVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h,
+                                      int32_t dest, int32_t dx, int32_t dy, int32_t alpha) {
+  if (CDisplay* d = Display()) d->BlendVram(source, x, y, w, h, dest, dx, dy, alpha);
+}
+
+void CMainWndScriptDisplay::AlphaBlendVram(int32_t source, int32_t x, int32_t y, int32_t w,
+                                           int32_t h, int32_t dest, int32_t dx, int32_t dy,
+                                           int32_t opacity) {
+  if (CDisplay* d = Display()) d->AlphaBlendVram(source, x, y, w, h, dest, dx, dy, opacity);
+}
+
+void CMainWndScriptDisplay::Transition(const ScriptTransition& t) {
+  if (CDisplay* d = Display())
+    d->Transition(t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11, t.p12,
+                  t.effect);
+}
+
+void CMainWndScriptDisplay::FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x,
+                                         int32_t y, int32_t w, int32_t h, int32_t invert) {
+  if (CDisplay* d = Display()) d->FillRectVram(slot, r, g, b, x, y, w, h, invert);
+}
+
+void CMainWndScriptDisplay::SetTextSize(int32_t height) {
+  if (CDisplay* d = Display()) d->SetTextSize(height);
+}
+
+void CMainWndScriptDisplay::SetTextStyle(int32_t bold, int32_t italic) {
+  if (CDisplay* d = Display()) d->SetTextStyle(bold, italic);
+}
+
+void CMainWndScriptDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y,
+                                           const uint8_t* stream, int32_t length) {
+  if (CDisplay* d = Display()) d->DrawTextStream(slot, x, y, stream, length);
+}
+
+void CMainWndScriptDisplay::RuleTransition(int32_t mode, int32_t slot, int32_t duration,
+                                           int32_t reverse, int32_t secondDuration,
+                                           const std::string& maskName) {
+  if (CDisplay* d = Display())
+    d->RuleTransition(mode, slot, duration, reverse, secondDuration, maskName.c_str());
+}
+
+void CMainWndScriptDisplay::StretchVram(int32_t mode, int32_t source, const SurfaceRect& sourceRect,
+                                        int32_t dest, const SurfaceRect& destRect) {
+  if (CDisplay* d = Display()) d->StretchVram(mode, source, sourceRect, dest, destRect);
+}
+
+bool CMainWndScriptDisplay::StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit,
+                                           const SurfaceRect& box, SurfacePoint start,
+                                           SurfacePoint end, int32_t duration) {
+  CDisplay* d = Display();
+  return d && d->StartScrollBox(mode, slot, &limit, &box, &start, &end, duration);
+}
+
+bool CMainWndScriptDisplay::StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) {
+  CDisplay* d = Display();
+  return d && d->StartQuake(count, dx, dy, duration);
+}
+
+void CMainWndScriptDisplay::LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x,
+                                              int32_t y) {
+  if (CDisplay* d = Display()) d->LoadSaveThumbnail(saveSlot, vramSlot, x, y);
+}
+
+void CMainWndScriptDisplay::RestoreVramLog(const uint8_t* block, size_t length) {
+  if (CDisplay* d = Display()) d->RestoreVramLog(block, length);
+}
+
+void CMainWndScriptDisplay::SetImageName(const std::string& name) {
+  if (!g_mainWnd) return;
+  char* out = g_mainWnd->m_imageName;
+  size_t n = std::min(name.size(), sizeof g_mainWnd->m_imageName - 1);
+  std::memcpy(out, name.data(), n);
+  out[n] = '\0';
+}
+
+bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g,
+                                                     uint8_t b) {
+  CDisplay* d = Display();
+  if (!d || !g_mainWnd) return false;
+  g_mainWnd->m_menuAllowedAfterFade = g_mainWnd->m_menuAllowed;
+  g_mainWnd->m_menuAllowed = 0;
+  // [sound opcodes: StopMedia(duration) once the music state of the script exists]
+  g_mainWnd->m_mediaFadePending = 1;
+  if (CSoundManager* sound = SoundManager()) sound->FadeOutChannel(33, uint32_t(duration));
+  // The fade runs here on the game thread, the one thread that draws and presents; the frame
+  // tick ends the instruction once the music has stopped too.
+  g_mainWnd->m_effectThreadBusy = 1;
+  d->FadeColorNoLog(duration, -1, r, g, b);
+  RepaintWindow();
+  g_mainWnd->m_effectThreadBusy = 0;
+  return true;
+}
+
+void CMainWndScriptDisplay::StopMediaNow() {
+  // [sound opcodes: the music stopped as by op 115, StopCd(0)]
+  if (CSoundManager* sound = SoundManager()) sound->StopChannel(33, 0);
+}
+
+void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
+                                                int32_t track) {
+  CDisplay* d = Display();
+  if (!d) return;
+  (void)loop;
+  (void)track;
+  // [sound opcodes: ResumeMedia(duration, loop, track) for a fade-in, StopMedia(duration) for a
+  //  fade-out]
+  Transition(t);
+  // [CD audio: after a fade-out transition, StopAndClose]
+  // The frame tick keeps the fade going until it is over, on this thread. A hidden window does
+  // not tick, so the fade could not end: then it is left to the normal frame loop.
+  CPlatformBackend* p = GetPlatform();
+  while (p && g_mainWnd && !g_mainWnd->m_closing && g_mainWnd->IsVisibleAndNotMinimized() &&
+         IsMediaFadeRunning(fadeIn)) {
+    g_mainWnd->TickFrame(p->GetTimeMs());
+    p->SleepMs(10);
+  }
+  RepaintWindow();
+}

@@ -1,0 +1,354 @@
+// Display opcodes against a recording display: operand decoding, the op-87 mode table, effect
+// speed and skip scaling, failures and the waits that the display ends.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/ScriptDisplay.h"
+#include "script/ScriptEngine.h"
+#include "tools/lib/QsxAssembler.h"
+#include "tools/lib/QsxMemoryHost.h"
+
+namespace {
+
+// Records every call as "Name(arg,arg,...)".
+class CRecordingDisplay : public CScriptDisplay {
+ public:
+  template <typename... A>
+  void Log(const char* name, A... args) {
+    std::ostringstream s;
+    s << name << '(';
+    [[maybe_unused]] const char* sep = "";
+    ((s << sep << args, sep = ","), ...);
+    s << ')';
+    m_calls.push_back(s.str());
+  }
+  std::string Calls() const {
+    std::string out;
+    for (const std::string& c : m_calls) out += (out.empty() ? "" : " ") + c;
+    return out;
+  }
+
+  bool SetupVram(int32_t slot, int32_t w, int32_t h) override {
+    Log("SetupVram", slot, w, h);
+    return m_setupResult;
+  }
+  void ShowVram(int32_t slot, int32_t x, int32_t y) override { Log("ShowVram", slot, x, y); }
+  void HideDisplay() override { Log("HideDisplay"); }
+  int32_t GetShownSlot() override { return m_shownSlot; }
+  void FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b) override {
+    Log("FillVram", slot, int(r), int(g), int(b));
+  }
+  void FadeColor(int32_t d, int32_t slot, uint8_t r, uint8_t g, uint8_t b) override {
+    Log("FadeColor", d, slot, int(r), int(g), int(b));
+  }
+  bool LoadImageToVram(int32_t slot, const std::string& name) override {
+    Log("LoadImageToVram", slot, name);
+    return m_loadResult;
+  }
+  void CopyVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
+                int32_t dy) override {
+    Log("CopyVram", s, x, y, w, h, d, dx, dy);
+  }
+  void CopyVramTransparent(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d,
+                           int32_t dx, int32_t dy) override {
+    Log("CopyVramTransparent", s, x, y, w, h, d, dx, dy);
+  }
+  void BlendVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
+                 int32_t dy, int32_t a) override {
+    Log("BlendVram", s, x, y, w, h, d, dx, dy, a);
+  }
+  void AlphaBlendVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d,
+                      int32_t dx, int32_t dy, int32_t a) override {
+    Log("AlphaBlendVram", s, x, y, w, h, d, dx, dy, a);
+  }
+  void Transition(const ScriptTransition& t) override {
+    Log("Transition", t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11,
+        t.p12, t.effect);
+  }
+  void FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y,
+                    int32_t w, int32_t h, int32_t invert) override {
+    Log("FillRectVram", slot, int(r), int(g), int(b), x, y, w, h, invert);
+  }
+  void SetTextSize(int32_t h) override { Log("SetTextSize", h); }
+  void SetTextStyle(int32_t bold, int32_t italic) override { Log("SetTextStyle", bold, italic); }
+  void DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream,
+                      int32_t length) override {
+    Log("DrawTextStream", slot, x, y, std::string(reinterpret_cast<const char*>(stream), length));
+  }
+  void RuleTransition(int32_t mode, int32_t slot, int32_t d, int32_t reverse, int32_t d2,
+                      const std::string& name) override {
+    Log("RuleTransition", mode, slot, d, reverse, d2, name);
+  }
+  void StretchVram(int32_t mode, int32_t s, const SurfaceRect& a, int32_t d,
+                   const SurfaceRect& b) override {
+    Log("StretchVram", mode, s, a.left, a.top, a.right, a.bottom, d, b.left, b.top, b.right,
+        b.bottom);
+  }
+  bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
+                      SurfacePoint start, SurfacePoint end, int32_t d) override {
+    Log("StartScrollBox", mode, slot, limit.left, limit.top, limit.right, limit.bottom, box.left,
+        box.top, box.right, box.bottom, start.x, start.y, end.x, end.y, d);
+    return m_animationStarts;
+  }
+  bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t d) override {
+    Log("StartQuake", count, dx, dy, d);
+    return m_animationStarts;
+  }
+  bool SaveSlotExists(int32_t slot) override { return slot == 3 || slot == 60; }
+  void LoadSaveThumbnail(int32_t save, int32_t vram, int32_t x, int32_t y) override {
+    Log("LoadSaveThumbnail", save, vram, x, y);
+  }
+  void RestoreVramLog(const uint8_t*, size_t length) override { Log("RestoreVramLog", length); }
+  void SetImageName(const std::string& name) override { Log("SetImageName", name); }
+  void StartMovie(int32_t selector) override { Log("StartMovie", selector); }
+  void DrawMovieFinalFrame() override { Log("DrawMovieFinalFrame"); }
+  void LoadMovie(const std::string& name) override { Log("LoadMovie", name); }
+  void ReleaseMovie() override { Log("ReleaseMovie"); }
+  bool StartScreenFadeWithMedia(int32_t d, uint8_t r, uint8_t g, uint8_t b) override {
+    Log("StartScreenFadeWithMedia", d, int(r), int(g), int(b));
+    return true;
+  }
+  void StopMediaNow() override { Log("StopMediaNow"); }
+  void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
+                           int32_t track) override {
+    Log("TransitionWithMedia", t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10,
+        t.p11, t.p12, t.effect, fadeIn, loop, track);
+  }
+
+  std::vector<std::string> m_calls;
+  bool m_setupResult = true;
+  bool m_loadResult = true;
+  bool m_animationStarts = false;
+  int32_t m_shownSlot = 5;
+};
+
+class CDisplayHost : public CQsxMemoryHost {
+ public:
+  CScriptDisplay* GetDisplay() override { return m_withDisplay ? &m_display : nullptr; }
+  CRecordingDisplay m_display;
+  bool m_withDisplay = true;
+};
+
+// Runs `source` (a halt is appended) until the engine halts, stops or waits in an instruction.
+struct Rig {
+  CDisplayHost host;
+  CScriptEngine engine{&host};
+
+  void Run(const std::string& source) {
+    std::string error;
+    host.AddFile("START.qsx", BuildQsx(source + "\nhalt\n", &error));
+    ASSERT_EQ(error, "");
+    for (int i = 0; i < 1000 && !engine.IsStopped(); ++i) {
+      if (engine.OnIdleWait(host.m_time)) engine.Step();
+      int32_t state = engine.GetState();
+      if (state >= 0) break;  // halted (255) or waiting in an instruction
+    }
+  }
+  std::string Calls() const { return host.m_display.Calls(); }
+  void SetEffectSpeed(int32_t speed) { host.m_settings[int(ScriptSetting::EffectSpeed)] = speed; }
+};
+
+const char* kRect = "v:1 v:10 v:20 v:300 v:200";  // source slot 1, x, y, w, h
+
+TEST(DisplayOps, CopyModesCallTheirOperation) {
+  struct Case {
+    int mode;
+    const char* extra;
+    const char* expected;
+  } cases[] = {
+      {0, "", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {22, "", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {23, "", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {30, "", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {255, "", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {1, "", "CopyVramTransparent(1,10,20,300,200,7,30,40)"},
+      // Transitions: the slot operand is the duration, effect m - 2.
+      {2, "", "Transition(1,10,20,300,200,30,40,7,0,0,0,0,0)"},
+      {14, "", "Transition(1,10,20,300,200,30,40,7,0,0,0,0,12)"},
+      {19, "", "Transition(1,10,20,300,200,30,40,7,0,0,0,0,17)"},
+      {24, "", "Transition(1,10,20,300,200,30,40,7,0,0,0,0,22)"},
+      {27, "", "Transition(1,10,20,300,200,30,40,7,0,0,0,0,25)"},
+      {15, "v:4 v:6", "Transition(1,10,20,300,200,30,40,7,4,6,0,0,13)"},
+      {18, "v:4 v:6", "Transition(1,10,20,300,200,30,40,7,4,6,0,0,16)"},
+      {28, "v:4 v:6 v:8 v:9", "Transition(1,10,20,300,200,30,40,7,4,6,8,9,26)"},
+      {29, "v:4 v:6 v:8 v:9", "Transition(1,10,20,300,200,30,40,7,4,6,8,9,27)"},
+      // Blends by their alpha value.
+      {20, "v:255", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {20, "v:300", "CopyVram(1,10,20,300,200,7,30,40)"},
+      {20, "v:128", "BlendVram(1,10,20,300,200,7,30,40,128)"},
+      {20, "v:1", "BlendVram(1,10,20,300,200,7,30,40,1)"},
+      {20, "v:0", ""},
+      {20, "v:-5", ""},
+      {21, "v:255", "CopyVramTransparent(1,10,20,300,200,7,30,40)"},
+      {21, "v:254", "AlphaBlendVram(1,10,20,300,200,7,30,40,254)"},
+      {21, "v:0", ""},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Run("87 u8:" + std::to_string(c.mode) + " " + kRect + " v:7 v:30 v:40 " + c.extra);
+    EXPECT_EQ(rig.Calls(), c.expected) << "mode " << c.mode;
+    EXPECT_EQ(rig.engine.GetState(), 255) << "mode " << c.mode;
+  }
+}
+
+TEST(DisplayOps, FadesScaleByEffectSpeedAndSkip) {
+  struct Case {
+    const char* source;
+    int32_t speed;
+    bool skipping;
+    const char* expected;
+    int32_t state;  // engine state afterwards: 255 halted, else the waiting opcode
+  } cases[] = {
+      {"84 v:1000 v:3 u8:10 u8:20 u8:30", 0, false, "FadeColor(1000,3,10,20,30)", 255},
+      {"84 v:1000 v:3 u8:10 u8:20 u8:30", 50, false, "FadeColor(500,3,10,20,30)", 255},
+      {"84 v:-999 v:3 u8:10 u8:20 u8:30", 50, false, "FadeColor(-499,3,10,20,30)", 255},
+      {"84 v:1000 v:3 u8:10 u8:20 u8:30", 100, false, "FillVram(3,10,20,30)", 255},
+      {"84 v:1000 v:3 u8:10 u8:20 u8:30", 0, true, "FillVram(3,10,20,30)", 255},
+      {"84 v:536870911 v:3 u8:0 u8:0 u8:0", 0, false, "FadeColor(536870911,3,0,0,0)", 255},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:0", 0, false, "FadeColor(800,-1,1,2,3)", 255},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:0", 100, false, "FillVram(5,1,2,3)", 255},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:0", 0, true, "FillVram(5,1,2,3)", 255},
+      // With the flag the instruction waits for the fade and the music.
+      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 50, false, "StartScreenFadeWithMedia(400,1,2,3)", 85},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 100, false, "FillVram(5,1,2,3) StopMediaNow()", 255},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 0, true, "FillVram(5,1,2,3) StopMediaNow()", 255},
+      {"96 v:2 v:4 v:1000 v:1 v:40 name:\"RULE\"", 50, false,
+       "RuleTransition(2,4,500,1,20,RULE.bin)", 255},
+      {"96 v:0 v:4 v:1000 v:0 v:40 name:\"RULE.MSK\"", 0, true,
+       "RuleTransition(0,4,0,0,0,RULE.MSK)", 255},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.SetEffectSpeed(c.speed);
+    rig.engine.SetSkipping(c.skipping ? 1 : 0);
+    rig.Run(c.source);
+    EXPECT_EQ(rig.Calls(), c.expected) << c.source << " speed " << c.speed;
+    EXPECT_EQ(rig.engine.GetState(), c.state) << c.source;
+  }
+}
+
+TEST(DisplayOps, ReadTextSkipOfAReadMessageCountsAsSkipping) {
+  Rig rig;
+  rig.engine.SetModeBits(3);
+  rig.Run("84 v:1000 v:3 u8:10 u8:20 u8:30");
+  EXPECT_EQ(rig.Calls(), "FillVram(3,10,20,30)");
+}
+
+TEST(DisplayOps, OperandsReachTheDisplayAsGiven) {
+  struct Case {
+    const char* source;
+    std::string expected;
+  } cases[] = {
+      // Slot numbers out of range are the display's to refuse or reduce.
+      {"80 v:200 v:1024 v:768", "SetupVram(200,1024,768)"},
+      {"81 v:-1 v:5 v:6", "ShowVram(-1,5,6)"},
+      {"82", "HideDisplay()"},
+      {"83 v:300 u8:255 u8:0 u8:7", "FillVram(300,255,0,7)"},
+      {"86 v:129 name:\"CG01\"", "LoadImageToVram(129,CG01)"},
+      {"88 v:2 u8:1 u8:2 u8:3 u8:1 v:10 v:20 v:30 v:40", "FillRectVram(2,1,2,3,10,20,30,40,1)"},
+      {"89 v:24", "SetTextSize(24)"},
+      {"90 u8:3", "SetTextStyle(1,1)"},
+      {"90 u8:2", "SetTextStyle(0,1)"},
+      {"91 v:2 v:10 v:20 str:\"AB\" bytes:00,07", std::string("DrawTextStream(2,10,20,AB") +
+                                                          std::string(1, '\0') + "\x07)"},
+      {"92 u8:1 u8:2 u8:3 u8:4 u8:5 v:9", "StartMovie(9)"},
+      {"93", "DrawMovieFinalFrame()"},
+      {"97 u8:1 v:1 v:10 v:20 v:30 v:40 v:2 v:0 v:0 v:60 v:80",
+       "StretchVram(1,1,10,20,40,60,2,0,0,60,80)"},
+      {"97 u8:2 v:1 v:10 v:20 v:30 v:40 v:2 v:0 v:0 v:60 v:80", ""},
+      {"98 u8:1 v:3 v:0 v:0 v:800 v:600 v:10 v:20 v:100 v:50 v:1 v:2 v:3 v:4 v:65537",
+       "StartScrollBox(1,3,0,0,800,600,10,20,110,70,1,2,3,4,1)"},
+      {"99 v:3 v:8 v:0 v:500", "StartQuake(3,8,0,500)"},
+      {"101 u32:0 name:\"OPENING.AVI\"", "LoadMovie(OPENING.Rvm)"},
+      {"101 u32:0 name:\"ED\"", "LoadMovie(ED.Rvm)"},
+      {"105", "ReleaseMovie()"},
+      {"111 v:3 v:4 v:5 v:6", "LoadSaveThumbnail(3,4,5,6)"},
+      {"111 v:2 v:4 v:5 v:6", ""},   // empty save slot
+      {"111 v:60 v:4 v:5 v:6", ""},  // no slot 60
+      {"111 v:-1 v:4 v:5 v:6", ""},
+      {"188", ""},  // a new game brings no VRAM log
+      {"234 name:\"BG_SKY\"", "SetImageName(BG_SKY)"},
+      {"235", "SetImageName()"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Run(c.source);
+    EXPECT_EQ(rig.Calls(), c.expected) << c.source;
+    EXPECT_EQ(rig.engine.GetState(), 255) << c.source;
+  }
+}
+
+TEST(DisplayOps, TransitionsWithMusicDecodeTheirOperands) {
+  Rig rig;
+  rig.engine.m_mediaKind = 2;
+  rig.Run("94 u8:15 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0 v:4 v:6 v:0 v:0");
+  EXPECT_EQ(rig.Calls(), "TransitionWithMedia(1,0,0,800,600,0,0,900,4,6,0,0,13,1,1,0)");
+  EXPECT_EQ(rig.engine.GetMediaKind(), 2);
+
+  Rig cd;
+  cd.Run("94 u8:2 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0 v:1 v:3");
+  EXPECT_EQ(cd.Calls(), "TransitionWithMedia(1,0,0,800,600,0,0,900,0,0,0,0,0,1,0,3)");
+  EXPECT_EQ(cd.engine.GetMediaKind(), 4);
+
+  // Ops 94 and 95 hand over every mode as m - 2, beyond the effects that op 87 reaches.
+  Rig stop;
+  stop.Run("95 u8:0 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0");
+  EXPECT_EQ(stop.Calls(), "TransitionWithMedia(1,0,0,800,600,0,0,900,0,0,0,0,-2,0,0,0)");
+  EXPECT_EQ(stop.engine.GetState(), 255);
+}
+
+TEST(DisplayOps, StartedAnimationsKeepTheInstructionRunning) {
+  for (const char* source :
+       {"98 u8:1 v:3 v:0 v:0 v:800 v:600 v:10 v:20 v:100 v:50 v:1 v:2 v:3 v:4 v:100",
+        "99 v:3 v:8 v:0 v:500"}) {
+    Rig rig;
+    rig.host.m_display.m_animationStarts = true;
+    rig.Run(source);
+    EXPECT_EQ(rig.engine.GetState(), std::stoi(source)) << source;
+    rig.engine.EndInstruction();  // what the display does at the animation's end
+    if (rig.engine.OnIdleWait(0)) rig.engine.Step();
+    EXPECT_EQ(rig.engine.GetState(), 255) << source;
+  }
+}
+
+TEST(DisplayOps, FailuresOfSetupStopAndOfLoadingGoOn) {
+  Rig setup;
+  setup.host.m_display.m_setupResult = false;
+  setup.Run("80 v:2 v:800 v:600\n83 v:2 u8:0 u8:0 u8:0");
+  EXPECT_TRUE(setup.engine.IsStopped());
+  EXPECT_EQ(setup.Calls(), "SetupVram(2,800,600)");
+  ASSERT_EQ(setup.host.m_messages.size(), 1u);
+  EXPECT_EQ(setup.host.m_messages[0].text, "VRAM のセットアップに失敗しました。");
+
+  Rig load;
+  load.host.m_display.m_loadResult = false;
+  load.Run("86 v:2 name:\"NOPIC\"\n83 v:2 u8:0 u8:0 u8:0");
+  EXPECT_FALSE(load.engine.IsStopped());
+  EXPECT_EQ(load.Calls(), "LoadImageToVram(2,NOPIC) FillVram(2,0,0,0)");
+  ASSERT_EQ(load.host.m_messages.size(), 1u);
+  EXPECT_EQ(load.host.m_messages[0].text, "NOPIC の読み込みに失敗しました。");
+}
+
+TEST(DisplayOps, LoadedVramLogIsRestoredOnce) {
+  Rig rig;
+  rig.engine.m_loadedVramLog.assign(40, 0xAB);
+  rig.Run("188\n188");
+  EXPECT_EQ(rig.Calls(), "RestoreVramLog(40)");
+  EXPECT_TRUE(rig.engine.m_loadedVramLog.empty());
+}
+
+TEST(DisplayOps, WithoutDisplayEveryInstructionIsPassedOver) {
+  Rig rig;
+  rig.host.m_withDisplay = false;
+  rig.engine.m_loadedVramLog.assign(8, 1);
+  rig.Run("80 v:2 v:800 v:600\n85 v:800 u8:1 u8:2 u8:3 u8:1\n87 u8:2 " + std::string(kRect) +
+          " v:7 v:30 v:40\n98 u8:1 v:3 v:0 v:0 v:8 v:6 v:1 v:2 v:1 v:5 v:1 v:2 v:3 v:4 v:100\n188");
+  EXPECT_EQ(rig.engine.GetState(), 255);
+  EXPECT_FALSE(rig.engine.IsStopped());
+  EXPECT_EQ(rig.engine.m_loadedVramLog.size(), 8u);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "tools/lib/SampleGame.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "tools/lib/PackWriter.h"
+#include "tools/lib/PngWriter.h"
+#include "tools/lib/PxqWriter.h"
+#include "tools/lib/QsxAssembler.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, int num, int den) {
+  return Rgb{a.r + (b.r - a.r) * num / den, a.g + (b.g - a.g) * num / den,
+             a.b + (b.b - a.b) * num / den};
+}
+
+SamplePicture MakePicture(const char* name, int32_t w, int32_t h) {
+  SamplePicture p;
+  p.name = name;
+  p.width = w;
+  p.height = h;
+  p.bgra.assign(size_t(w) * h * 4, 255);
+  return p;
+}
+
+void Put(SamplePicture& p, int32_t x, int32_t y, Rgb c) {
+  uint8_t* px = &p.bgra[(size_t(y) * p.width + x) * 4];
+  px[0] = uint8_t(c.b);
+  px[1] = uint8_t(c.g);
+  px[2] = uint8_t(c.r);
+  px[3] = 255;
+}
+
+void FillRect(SamplePicture& p, int32_t x0, int32_t y0, int32_t w, int32_t h, Rgb c) {
+  for (int32_t y = std::max(0, y0); y < std::min(p.height, y0 + h); ++y)
+    for (int32_t x = std::max(0, x0); x < std::min(p.width, x0 + w); ++x) Put(p, x, y, c);
+}
+
+// Evening sky over a meadow, with the sun.
+SamplePicture DrawSky() {
+  SamplePicture p = MakePicture("SKY.pxq", 800, 600);
+  for (int32_t y = 0; y < 600; ++y) {
+    for (int32_t x = 0; x < 800; ++x) {
+      Rgb c = y < 460 ? Mix(Rgb{20, 30, 90}, Rgb{250, 150, 80}, y, 460)
+                      : Mix(Rgb{60, 140, 50}, Rgb{20, 70, 30}, y - 460, 140);
+      int32_t dx = x - 600, dy = y - 200;
+      int32_t d2 = dx * dx + dy * dy;
+      if (y < 460 && d2 < 70 * 70) c = Rgb{255, 230, 120};
+      else if (y < 460 && d2 < 90 * 90) c = Mix(c, Rgb{255, 230, 120}, 1, 3);
+      Put(p, x, y, c);
+    }
+  }
+  return p;
+}
+
+// A town at night: houses of different heights with lit windows.
+SamplePicture DrawTown() {
+  SamplePicture p = MakePicture("TOWN.pxq", 800, 600);
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) Put(p, x, y, Mix(Rgb{30, 20, 60}, Rgb{90, 40, 100}, y, 600));
+  for (int32_t i = 0; i < 10; ++i) {
+    int32_t height = 150 + (i * 53) % 200;
+    int32_t x0 = i * 80 + 5, y0 = 600 - height;
+    FillRect(p, x0, y0, 70, height, Rgb{50 + i * 8, 50, 70});
+    for (int32_t row = 0; y0 + 10 + row * 22 + 12 < 600; ++row)
+      for (int32_t col = 0; col < 3; ++col)
+        if ((row * 7 + col * 3 + i) % 5 != 0)
+          FillRect(p, x0 + 8 + col * 20, y0 + 10 + row * 22, 12, 12, Rgb{250, 220, 120});
+  }
+  return p;
+}
+
+// Concentric rings on the colour the scenario fills behind it.
+SamplePicture DrawEmblem() {
+  SamplePicture p = MakePicture("EMBLEM.pxq", 240, 240);
+  const Rgb rings[] = {{240, 240, 250}, {220, 60, 80}, {250, 200, 60}, {60, 160, 220},
+                       {120, 200, 90}, {200, 120, 220}};
+  for (int32_t y = 0; y < 240; ++y) {
+    for (int32_t x = 0; x < 240; ++x) {
+      int32_t dx = x - 120, dy = y - 120;
+      int32_t d = int32_t(std::sqrt(double(dx * dx + dy * dy)));
+      Put(p, x, y, d >= 118 ? Rgb{40, 60, 110} : rings[(d / 20) % 6]);
+    }
+  }
+  return p;
+}
+
+bool MakeFolder(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return mkdir(path.c_str(), 0755) == 0;
+}
+
+}  // namespace
+
+std::vector<SamplePicture> DrawSamplePictures() { return {DrawSky(), DrawTown(), DrawEmblem()}; }
+
+bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
+                     std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  if (!MakeFolder(folder)) return fail("cannot make the folder " + folder);
+  const std::string base = folder.back() == '/' ? folder : folder + "/";
+
+  std::vector<PackFileSpec> pictures;
+  for (const SamplePicture& p : DrawSamplePictures()) {
+    std::vector<uint8_t> png;
+    if (!WritePng(p.width, p.height, p.bgra.data(), PngKind::kRgb, false, png))
+      return fail("cannot encode " + p.name);
+    pictures.push_back(PackFileSpec{p.name, WritePxq(png, PxqWriteOptions{})});
+  }
+  std::string assembly;
+  std::vector<uint8_t> start = BuildQsx(scenarioSource, &assembly);
+  if (start.empty()) return fail("START: " + assembly);
+
+  std::vector<uint8_t> pack;
+  std::string packError;
+  if (!BuildZkPack(pictures, PackOrder::sorted, &pack, &packError)) return fail(packError);
+  if (!WriteBytesToFile(base + "PXM", pack)) return fail("cannot write " + base + "PXM");
+  if (!BuildZkPack({PackFileSpec{"START.qsx", start}}, PackOrder::sorted, &pack, &packError))
+    return fail(packError);
+  if (!WriteBytesToFile(base + "QSX", pack)) return fail("cannot write " + base + "QSX");
+
+  // Window mode, sound on at the default levels, text speed 3.
+  const char* setup =
+      "[StartUpInfo]\r\nKEY=\r\nICON=\r\nHELP=\r\nBGMTYPE=0\r\n"
+      "[GameInfo]\r\nUserSetup=0,1,1,1,128,128,128,3,1\r\n";
+  std::vector<uint8_t> setupBytes(setup, setup + std::strlen(setup));
+  if (!WriteBytesToFile(base + "MOLDAN.SUF", setupBytes))
+    return fail("cannot write " + base + "MOLDAN.SUF");
+  return true;
+}
+
+std::vector<uint8_t> ComputeSampleFinalPicture() {
+  // Slot 3 as the last part of start.qss draws it, then brought whole onto the screen.
+  SamplePicture slot = MakePicture("", 800, 600);
+  FillRect(slot, 0, 0, 800, 600, Rgb{40, 60, 110});
+  FillRect(slot, 0, 0, 800, 40, Rgb{200, 80, 120});
+  FillRect(slot, 0, 520, 800, 80, Rgb{230, 190, 90});
+  std::vector<SamplePicture> pictures = DrawSamplePictures();
+  const SamplePicture& town = pictures[1];
+  const SamplePicture& emblem = pictures[2];
+  // Town rows 300-519 blended in at alpha 96, each product shifted on its own.
+  const int a = 96;
+  for (int32_t y = 300; y < 520; ++y) {
+    for (int32_t x = 0; x < 800; ++x) {
+      uint8_t* d = &slot.bgra[(size_t(y) * 800 + x) * 4];
+      const uint8_t* s = &town.bgra[(size_t(y) * 800 + x) * 4];
+      for (int i = 0; i < 3; ++i) d[i] = uint8_t((s[i] * a >> 8) + (d[i] * (255 - a) >> 8));
+    }
+  }
+  // The emblem copied opaque at (280, 50).
+  for (int32_t y = 0; y < 240; ++y)
+    std::memcpy(&slot.bgra[(size_t(y + 50) * 800 + 280) * 4], &emblem.bgra[size_t(y) * 240 * 4],
+                240 * 4);
+  for (size_t i = 3; i < slot.bgra.size(); i += 4) slot.bgra[i] = 0;
+  return slot.bgra;
+}

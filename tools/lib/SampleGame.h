@@ -1,0 +1,28 @@
+// The sample game that the build makes: pictures drawn here in code, the START scenario
+// assembled from sample/start.qss, packed into the folder layout the engine reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A picture as B, G, R, A bytes, top row first.
+struct SamplePicture {
+  std::string name;  // the file name in the picture archive
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> bgra;
+};
+
+// The sample's pictures: "SKY.pxq" and "TOWN.pxq" (800x600) and "EMBLEM.pxq" (240x240).
+std::vector<SamplePicture> DrawSamplePictures();
+
+// Writes the game into `folder` (made when missing): the setup file "MOLDAN.SUF", the scenario
+// pack "QSX" with START assembled from `scenarioSource`, and the picture pack "PXM". False with
+// *error on failure.
+bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
+                     std::string* error);
+
+// The 800x600 picture that sample/start.qss leaves shown, as B, G, R, 0 bytes, computed from the
+// pictures and the drawing steps the scenario ends with (keep the two in step).
+std::vector<uint8_t> ComputeSampleFinalPicture();
