@@ -329,9 +329,10 @@ bool CDisplay::AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t 
     }
     uint8_t* dp = dest->GetRow(d.top + k) + d.left * 4;
     for (int32_t i = 0; i < s.Width(); ++i, sp += 4, dp += 4) {
-      uint8_t p = ap[i];
-      if (p == 0) continue;
-      uint32_t a = table[p], na = 255 - a;
+      // Pixels whose scaled alpha comes to 0 stay as they are, as the vector form leaves them.
+      uint32_t a = table[ap[i]];
+      if (a == 0) continue;
+      uint32_t na = 255 - a;
       for (int c = 0; c < 3; ++c) dp[c] = static_cast<uint8_t>((sp[c] * a + dp[c] * na) >> 8);
       dp[3] = 0;
     }

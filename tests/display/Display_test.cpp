@@ -557,6 +557,13 @@ TEST(DisplayBlend, ConstantAndAlphaPlaneBlends) {
   EXPECT_EQ(dst.GetRow(0)[8], (200 * a2 + 100 * (255 - a2)) >> 8);
   EXPECT_EQ(dst.GetAlpha()[0], 9);
 
+  // At opacity 1 every scaled alpha below 255 comes to 0: those pixels stay untouched.
+  reset();
+  ASSERT_TRUE(CDisplay::AlphaBlendSurfaces(&src, 0, 0, 3, 1, &dst, 0, 0, 1, nullptr, nullptr));
+  EXPECT_EQ(dst.GetRow(0)[0], (200 * 1 + 100 * 254) >> 8);  // alpha 255 scales to 1
+  EXPECT_EQ(dst.GetRow(0)[8], 100);
+  EXPECT_EQ(dst.GetRow(0)[11], 0x77);
+
   reset();
   EXPECT_TRUE(CDisplay::AlphaBlendSurfaces(&noAlpha, 0, 0, 3, 1, &dst, 0, 0, 128, nullptr, nullptr));
   EXPECT_EQ(dst.GetRow(0)[0], 100);  // no alpha plane: nothing drawn, still a success
