@@ -342,6 +342,17 @@ void CTransitionEffects::Slats(int32_t duration, int32_t period, int32_t slice, 
     uint32_t start = TransitionNow();
     for (int64_t r = 0; r < passes; ++r) {
       int64_t q = r * b;
+      // Once the front slats are past the area, passes whose back slats are still past it too
+      // draw nothing: jump over them and keep only their time (a huge period made billions).
+      if (q >= length) {
+        const int64_t lastBlank = (a - b - length) / b;
+        if (lastBlank >= r) {
+          const int64_t next = std::min(lastBlank + 1, passes);
+          TransitionWaitUntil(At(start, next * periods * t, 1));
+          r = next - 1;
+          continue;
+        }
+      }
       for (int64_t j = 0; j < periods; ++j) {
         int64_t front = j * a + q, back = periods * a - q - b - j * a;
         CopyLines(!horizontal, front, front + b);

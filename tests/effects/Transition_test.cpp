@@ -216,6 +216,20 @@ TEST_F(TransitionTest, SlatsOfPeriod40AndSlice10Over600RowsTake30Frames) {
   EXPECT_EQ(m_screen.m_calls[1].rect.top, 590);
 }
 
+TEST_F(TransitionTest, SlatsOfAHugePeriodSkipTheirBlankPasses) {
+  // Period 2^31 - 1 with slice 1: a billion passes, of which only the first 600 touch the area.
+  Prepare(800, 600, 800, 600);
+  std::vector<uint32_t> times;
+  m_screen.m_onCall = [&](const CEffectFakeScreen::Call& call) {
+    if (call.kind == 'P') times.push_back(call.time);
+  };
+  Run(15, 1000, {0, 0, 800, 600}, {0, 0}, 0x7FFFFFFF, 1);
+  EXPECT_EQ(m_screen.Count('P'), 600u);  // one front slat per row; the back slats lie past it
+  ExpectWholeSource();
+  ASSERT_FALSE(times.empty());
+  EXPECT_LE(times.back(), times.front() + 1000u);
+}
+
 TEST_F(TransitionTest, CrossfadeReachesLevel255AndMixesHalvesPerFrame) {
   Prepare(64, 48, 64, 48);
   int frames = 0;
