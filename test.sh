@@ -3,7 +3,7 @@
 # all with CTest; then builds the libFuzzer targets with clang and runs each over its corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-jobs=$(nproc)
+jobs=${QV_JOBS:-$(nproc)}  # QV_JOBS limits parallel jobs on a shared machine
 "$root/scripts/setup.sh"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
