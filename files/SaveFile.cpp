@@ -8,6 +8,8 @@
 
 #include "platform/FilePath.h"
 
+#include <unistd.h>
+
 CSaveFile g_saveFile;
 
 namespace {
@@ -106,6 +108,7 @@ bool CSaveFile::Open(const char* path) {
   std::string host;
   if (!MakeHostPathForCreate(m_path, &host)) return false;
   if (!m_file.OpenReadWriteExclusive(host, nullptr)) return false;
+  m_hostPath = host;
 
   std::memset(&m_header, 0, sizeof m_header);
   std::memset(m_directory, 0, sizeof m_directory);
@@ -193,4 +196,50 @@ bool CSaveFile::ResizeEntry(uint32_t entry, uint32_t newSize) {
   }
   e.size = newSize;
   return true;
+}
+
+bool CSaveFile::ReadContents(std::vector<uint8_t>& bytes) const {
+  if (!m_file.IsOpen()) return false;
+  const uint64_t size = m_file.GetLength();
+  if (size > UINT32_MAX) return false;
+  try {
+    bytes.resize(size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return m_file.ReadAt(0, bytes.data(), static_cast<uint32_t>(size)) == size;
+}
+
+bool CSaveFile::ReplaceContents(const std::vector<uint8_t>& bytes) {
+  if (!m_file.IsOpen() || bytes.size() < kSaveFirstDataOffset || bytes.size() > UINT32_MAX)
+    return false;
+  const std::string scratchPath = m_hostPath + ".new";
+  CFile scratch;
+  // A scratch file left by an interrupted save is taken over and cut to nothing.
+  if (!Probe(SaveCommitStep::OpenScratch) || !scratch.OpenReadWriteExclusive(scratchPath, nullptr) ||
+      !scratch.SetLength(0)) {
+    scratch.Close();
+    ::unlink(scratchPath.c_str());
+    return false;
+  }
+  const uint32_t kChunk = 16 * 1024;  // several steps, so interruptions can land between them
+  bool ok = true;
+  for (size_t done = 0; ok && done < bytes.size(); done += kChunk) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(kChunk, bytes.size() - done));
+    ok = Probe(SaveCommitStep::WriteScratch) && scratch.WriteAt(done, bytes.data() + done, n);
+  }
+  if (ok && m_durable) ok = Probe(SaveCommitStep::SyncScratch) && scratch.Flush();
+  if (ok) ok = Probe(SaveCommitStep::Rename) && ReplaceFileByRename(scratchPath, m_hostPath);
+  if (!ok) {
+    scratch.Close();
+    ::unlink(scratchPath.c_str());
+    return false;
+  }
+  // The new file is in place: hold it (and its lock) from now on.
+  m_file.SwapWith(scratch);
+  scratch.Close();
+  DecodeSaveFileHeader(bytes.data(), &m_header);
+  DecodeSaveDirectory(bytes.data() + kSaveHeaderSize, m_directory);
+  if (!m_durable) return true;
+  return Probe(SaveCommitStep::SyncFolder) && SyncFolderOf(m_hostPath);
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/File.h"
 
@@ -43,6 +46,10 @@ void DecodeSaveDirectory(const uint8_t* in, SaveDirEntry* entries);
 // The header a new save file gets (reserved bytes 0, as written at creation).
 SaveFileHeader MakeNewSaveFileHeader();
 
+// The steps of putting a new version of the file in place, in their order; a test probe sees
+// each before it runs.
+enum class SaveCommitStep { OpenScratch, WriteScratch, SyncScratch, Rename, SyncFolder };
+
 class CSaveFile {
  public:
   CSaveFile();
@@ -65,12 +72,32 @@ class CSaveFile {
   // data area of the file, or when the file cannot be rewritten. The caller flushes.
   bool ResizeEntry(uint32_t entry, uint32_t newSize);
 
+  // Puts `bytes` (a whole file: header, directory and blocks) in place of the file so that
+  // the file on disk is the old one or the new one whatever interrupts it: the bytes go to a
+  // scratch file beside it, are pushed to disk and renamed over it. On success the in-memory
+  // header and directory are those of `bytes`; on failure nothing changed, in memory or on
+  // disk. A failure to push the folder after the rename reports false with the new contents
+  // already in place (and adopted).
+  bool ReplaceContents(const std::vector<uint8_t>& bytes);
+  // Reads the whole file; false when it cannot be read whole.
+  bool ReadContents(std::vector<uint8_t>& bytes) const;
+
   bool IsOpen() const { return m_file.IsOpen(); }
+
+  // Off only for benchmarks and tests that need no disk sync of replaced contents.
+  bool m_durable = true;
+  // Sees every step of ReplaceContents before it runs; returning false makes the step fail.
+  std::function<bool(SaveCommitStep)> m_commitProbe;
 
   CFile m_file;  // data blocks are read and written here at offsets from the directory
   char m_path[260];
   SaveFileHeader m_header;
   SaveDirEntry m_directory[kSaveDirEntryCount];
+
+ private:
+  bool Probe(SaveCommitStep step) const { return !m_commitProbe || m_commitProbe(step); }
+
+  std::string m_hostPath;
 };
 
 extern CSaveFile g_saveFile;

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 CFile::~CFile() { Close(); }
 
@@ -127,6 +129,34 @@ void CFile::Close() {
   m_fd = -1;
   m_windowed = false;
   m_base = m_length = m_pos = 0;
+}
+
+bool CFile::SetLength(uint64_t length) {
+  if (m_fd < 0 || m_windowed || length > uint64_t(INT64_MAX)) return false;
+  return ::ftruncate(m_fd, static_cast<off_t>(length)) == 0;
+}
+
+void CFile::SwapWith(CFile& other) {
+  std::swap(m_fd, other.m_fd);
+  std::swap(m_windowed, other.m_windowed);
+  std::swap(m_base, other.m_base);
+  std::swap(m_length, other.m_length);
+  std::swap(m_pos, other.m_pos);
+}
+
+bool ReplaceFileByRename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolderOf(const std::string& hostPath) {
+  std::string folder = hostPath;
+  size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 void CMemFile::Attach(const uint8_t* data, uint32_t size) {

@@ -40,6 +40,10 @@ class CFile {
   // Pushes written data to the disk; false when that fails.
   virtual bool Flush();
   virtual void Close();
+  // Cuts or extends the file to `length` bytes (not for windows); false when that fails.
+  bool SetLength(uint64_t length);
+  // Exchanges the open files (and their locks) of two objects.
+  void SwapWith(CFile& other);
 
   // Positional access that leaves the position alone.
   uint32_t ReadAt(uint64_t position, void* buffer, uint32_t n) const;
@@ -52,6 +56,12 @@ class CFile {
   uint64_t m_length = 0;  // window length when windowed
   uint64_t m_pos = 0;
 };
+
+// Renames the file `from` over `to` (host paths, same folder) in one step, so a reader of `to`
+// sees the old or the new file and never a mix. False when the rename failed (nothing changed).
+bool ReplaceFileByRename(const std::string& from, const std::string& to);
+// Pushes the folder holding the file at a host path to disk, so a rename in it lasts.
+bool SyncFolderOf(const std::string& hostPath);
 
 // Read-only view of bytes the caller keeps alive (a cached file); no copy is made.
 class CMemFile : public CFile {

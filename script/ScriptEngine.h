@@ -91,6 +91,16 @@ class CScriptEngine {
   uint8_t LoadReadFlags();
   bool LoadMessageFlags();
 
+  // The two save texts that the next save stores, at most 79 bytes each (ScriptSaveTexts.cpp).
+  static constexpr uint32_t kSaveTextSize = 80;
+  void SetSaveTitle(const char* text);
+  // False for a null text.
+  bool SetSaveSubtitle(const char* text);
+  // Both texts as a save stores them: 2 x 80 bytes, each NUL-padded.
+  void GetSaveText(uint8_t* out) const;
+  // Both texts at once from those 160 bytes (a load); each ends at its NUL, at most 79 bytes.
+  void SetSaveTexts(const uint8_t* texts);
+
   CScriptVars* GetVars() { return m_vars.get(); }
   CFlagBits* GetFlags() { return m_flags.get(); }
   CFlagBits* GetMessageFlags() { return m_messageFlags.get(); }

@@ -1,0 +1,93 @@
+// Saved games and the system area of the save file: saving the running game into a slot
+// record, loading one back (the engine then restarts with "LOAD"), the slot queries of the save
+// and load screens, the game sound state, and the stored flags, stored variables, message flags
+// and read-message sets kept across games. Works on a CSaveFile and a script engine; the rest of
+// the program is reached only through CSaveGameHost, so it runs without a main window.
+//
+// Every change of the directory or of a slot goes through CSaveFileEdit: the file on disk is
+// always the old one or the new one, never a mix.
+#pragma once
+
+#include <cstdint>
+
+#include "saves/SaveGameHost.h"
+#include "saves/SaveRecord.h"
+
+class CSaveFile;
+class CScriptEngine;
+
+class CGameSaves {
+ public:
+  CGameSaves(CSaveFile& file, CScriptEngine& engine, CSaveGameHost& host);
+
+  // --- slots ---
+  // Saves into slot 0-59 with a thumbnail of a VRAM slot (-1: the shown picture). 1 on
+  // success; 0 for a slot outside 0-59 (silently) or when the file could not be written
+  // ("セーブに失敗しました。" is shown; the file is as it was).
+  uint8_t SaveSlot(int32_t slot, int32_t vramSlot);
+  // Reads and checks the slot's record, then applies it and restarts the engine with "LOAD".
+  // False, with a message and nothing of the running game changed, for an absent, unreadable
+  // or damaged record.
+  bool LoadSlot(int32_t slot);
+  // LoadSlot, then on success the message window's text and choices close and the click wait
+  // ends (the load screens).
+  bool LoadSlotAndRefresh(int32_t slot);
+  bool SaveSlotExists(int32_t slot) const;
+  // The newest of slots 0-49 by stored date and time (ties keep the lower slot); -1 for none.
+  int32_t FindLatestSaveSlot() const;
+  // File offset of a field of the slot's record: kinds 1 and 2 the time, 4 the thumbnail block,
+  // 3 the texts, 6 the flags, 7 the variables; 0 for other kinds, absent slots and slots
+  // outside 0-59.
+  uint32_t GetSlotFieldOffset(int32_t slot, int32_t kind) const;
+  // Slot -1: the texts (or the local time) the next save stores; an existing slot: what it
+  // holds. `out` gets 160 bytes (two NUL-padded texts of 80). False for a null buffer, an
+  // absent slot or a short read.
+  bool ReadSlotText(int32_t slot, uint8_t* out) const;
+  bool ReadSlotTime(int32_t slot, SaveTime* out) const;
+
+  // Script op 239, copying from slots: ranges stop at the first index outside their arrays.
+  void CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count, int32_t mode);
+  void CopyVariablesFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count);
+  void CopySlotPresence(int32_t first, int32_t slot, int32_t count, int32_t mode);
+  void StoreLatestSlot(int32_t variable);
+
+  // --- the game sound state (no sound manager: nothing happens, sizes are 0) ---
+  void CaptureGameSoundState();
+  // kSaveSoundStateSize bytes; false and nothing written or read without a sound manager.
+  bool WriteGameSoundState(uint8_t* out);
+  bool ReadGameSoundState(const uint8_t* in);
+  void RestoreGameSoundState(uint32_t fadeMs);
+  uint32_t GetGameSoundStateSize();
+
+  // --- the system area ---
+  // Entry 60's count word (low 16 bits); 0 without entry 60.
+  uint16_t ReadStoredFlagCount() const;
+  // Entry 61's count word (low 16 bits); 0 without entry 61.
+  uint16_t ReadStoredVariableCount() const;
+  // The engine's stored counts from entries 60 and 61 (at engine start).
+  void InitStoredCounts();
+  // Script ops 56 and 57: the live flags first … last to and from entry 60.
+  void SaveFlagRange(uint16_t first, uint16_t last);
+  void LoadFlagRange(uint16_t first, uint16_t last);
+  // Script op 72: creates entries 60 and 61 for the counts, or takes the counts they hold.
+  void AllocSystemArea(uint16_t flagCount, uint16_t variableCount);
+  // Script ops 73 and 74: kind 0 flags (entry 60), 1 variables (entry 61); ranges are clipped
+  // to the stored counts and to the entries' blocks.
+  void StoreRangeToSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count, uint8_t kind);
+  void LoadRangeFromSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count,
+                               uint8_t kind);
+  // Entry 62's bytes (when present) become the message flags; always true.
+  bool LoadMessageFlags();
+  // The read-message sets to and from entry 63 (at exit and at start).
+  uint8_t SaveReadFlags();
+  uint8_t LoadReadFlags();
+
+ private:
+  bool ReadEntryBytes(uint32_t entry, uint32_t offset, uint32_t size, uint8_t* out) const;
+  uint32_t GetFlagBytes() const;
+  uint32_t GetVariableCount() const;
+
+  CSaveFile& m_file;
+  CScriptEngine& m_engine;
+  CSaveGameHost& m_host;
+};
