@@ -125,27 +125,22 @@ SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t 
   const uint64_t base = uint64_t{kSaveFlagsAt} + flagBytes + 4ull * variableCount;
   if (!data || size < base + kSaveImageNameSize + 4) return SaveRecordError::Truncated;
 
-  // The record says by its length whether it carries the sound state: a record that ends
-  // exactly where one reading says is taken first, then any reading whose log block is whole.
-  auto logSizeFor = [&](uint32_t soundSize, uint32_t& n) {
+  // The record says by its size whether it carries the sound state. A record with it may lie
+  // in a longer entry (entries never shrink) when its log block's header marks where it ends;
+  // otherwise a record must fill its entry exactly, so that zeros inside a damaged record or
+  // one written with other counts are not taken for an empty log.
+  auto logSizeFor = [&](uint32_t soundSize, bool slackAllowed, uint32_t& n) {
     const uint64_t nAt = base + soundSize + kSaveImageNameSize;
     if (nAt + 4 > size) return false;
     n = GetU32(data + nAt);
-    return nAt + 4 + n <= size && IsLogBlock(data + nAt + 4, n);
+    const uint64_t end = nAt + 4 + n;
+    return end <= size && IsLogBlock(data + nAt + 4, n) && (end == size || (slackAllowed && n));
   };
   int soundSize = -1;
   uint32_t logSize = 0;
-  for (uint32_t s : {kSaveSoundStateSize, 0u}) {
-    uint32_t n;
-    if (logSizeFor(s, n) && base + s + kSaveImageNameSize + 4 + n == size) {
-      soundSize = int(s), logSize = n;
-      break;
-    }
-  }
-  for (uint32_t s : {kSaveSoundStateSize, 0u}) {
-    uint32_t n;
-    if (soundSize < 0 && logSizeFor(s, n)) soundSize = int(s), logSize = n;
-  }
+  uint32_t n = 0;
+  if (logSizeFor(kSaveSoundStateSize, true, n)) soundSize = int(kSaveSoundStateSize), logSize = n;
+  else if (logSizeFor(0, false, n)) soundSize = 0, logSize = n;
   if (soundSize < 0) return SaveRecordError::LogBlock;
 
   const uint8_t* texts = data + kSaveTextsAt;

@@ -59,8 +59,10 @@ enum class SaveRecordError {
   LogNames,       // a log record's picture name without its NUL
 };
 
-// Reads a record of `size` bytes written by a program with `flagBytes` flag bytes and
-// `variableCount` variables, with or without the sound state (whichever its size says).
+// Reads a record of `size` bytes (its directory entry's, as far as the file holds it) written by
+// a program with `flagBytes` flag bytes and `variableCount` variables. The record must fill
+// `size` exactly, with or without the sound state; with it, a record whose log block is not
+// empty may also end before `size` (a slot saved again with a shorter log).
 // `out` is filled only when the result is None.
 SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t flagBytes,
                                      uint32_t variableCount, SaveSlotRecord& out);
