@@ -51,6 +51,13 @@ bool WriteChangedBytes(CSaveFile& file, uint32_t entry, const std::vector<uint8_
          (!file.m_durable || file.m_file.Flush());
 }
 
+// How many bits (kind 0) or variables the block read holds behind its count word.
+int32_t BlockCapacity(const CMemoryBlockFile& block, uint8_t kind) {
+  const int64_t bytes = int64_t(block.m_bytes.size()) - 4;
+  if (bytes <= 0) return 0;
+  return int32_t(std::min<int64_t>(kind ? bytes / 4 : bytes * 8, INT32_MAX));
+}
+
 uint16_t ReadCountWord(const CSaveFile& file, uint32_t entry) {
   const SaveDirEntry& e = file.m_directory[entry];
   uint8_t b[4];
@@ -150,10 +157,10 @@ void CGameSaves::StoreRangeToSystemArea(int32_t storedIndex, int32_t liveIndex, 
   const int32_t stored = kind ? m_engine.m_storedVariableCount : m_engine.m_storedFlagCount;
   // Negative starts would address bytes before the block.
   if (storedIndex < 0 || liveIndex < 0 || storedIndex >= stored) return;
-  count = std::min(count, stored - storedIndex);
-  if (count <= 0) return;
   CMemoryBlockFile block;
   if (!ReadBlock(m_file, entry, block)) return;
+  count = std::min({count, stored - storedIndex, BlockCapacity(block, kind) - storedIndex});
+  if (count <= 0) return;
   const std::vector<uint8_t> before = block.m_bytes;
   const int32_t last = int32_t(std::min<int64_t>(int64_t{liveIndex} + count - 1, INT32_MAX));
   const bool changed = kind ? m_engine.GetVars()->WriteRange(block, liveIndex, last, storedIndex)
@@ -174,10 +181,10 @@ void CGameSaves::LoadRangeFromSystemArea(int32_t storedIndex, int32_t liveIndex,
   }
   const int32_t stored = kind ? m_engine.m_storedVariableCount : m_engine.m_storedFlagCount;
   if (storedIndex < 0 || liveIndex < 0 || storedIndex >= stored) return;
-  count = std::min(count, stored - storedIndex);
-  if (count <= 0) return;
   CMemoryBlockFile block;
   if (!ReadBlock(m_file, entry, block)) return;
+  count = std::min({count, stored - storedIndex, BlockCapacity(block, kind) - storedIndex});
+  if (count <= 0) return;
   const int32_t last = int32_t(std::min<int64_t>(int64_t{liveIndex} + count - 1, INT32_MAX));
   if (kind) m_engine.GetVars()->ReadRange(block, liveIndex, last, storedIndex);
   else m_engine.GetFlags()->ReadRangeAt(block, liveIndex, last, storedIndex);
