@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/FilePath.h"
 
@@ -222,7 +224,7 @@ bool CSaveFile::ReplaceContents(const std::vector<uint8_t>& bytes) {
     ::unlink(scratchPath.c_str());
     return false;
   }
-  const uint32_t kChunk = 16 * 1024;  // several steps, so interruptions can land between them
+  const uint32_t kChunk = 1024 * 1024;  // several steps, so interruptions can land between them
   bool ok = true;
   for (size_t done = 0; ok && done < bytes.size(); done += kChunk) {
     uint32_t n = static_cast<uint32_t>(std::min<size_t>(kChunk, bytes.size() - done));
@@ -242,4 +244,55 @@ bool CSaveFile::ReplaceContents(const std::vector<uint8_t>& bytes) {
   DecodeSaveDirectory(bytes.data() + kSaveHeaderSize, m_directory);
   if (!m_durable) return true;
   return Probe(SaveCommitStep::SyncFolder) && SyncFolderOf(m_hostPath);
+}
+
+uint64_t CSaveFile::FindFreeStretch(uint32_t size) const {
+  const uint64_t fileSize = std::max<uint64_t>(m_file.GetLength(), kSaveFirstDataOffset);
+  // Every stretch an entry points at counts as taken (the entry's own old block too), clipped
+  // to the file; what lies between them is free.
+  std::vector<std::pair<uint64_t, uint64_t>> used;
+  for (uint32_t i = 0; i < kSaveDirEntryCount; ++i) {
+    const SaveDirEntry& e = m_directory[i];
+    if (e.offset == 0 || e.offset >= fileSize) continue;
+    used.emplace_back(e.offset, std::min<uint64_t>(fileSize, uint64_t{e.offset} + e.size));
+  }
+  std::sort(used.begin(), used.end());
+  uint64_t at = kSaveFirstDataOffset;
+  for (const auto& [start, end] : used) {
+    if (start >= at && start - at >= size) return at;
+    at = std::max(at, end);
+  }
+  return std::max(at, fileSize);
+}
+
+bool CSaveFile::WriteEntryBlock(uint32_t entry, const uint8_t* data, uint32_t size,
+                                uint32_t kind) {
+  if (!m_file.IsOpen() || entry >= kSaveDirEntryCount) return false;
+  const uint64_t oldLength = m_file.GetLength();
+  const uint64_t at = FindFreeStretch(size);
+  if (at + size > UINT32_MAX) return false;
+  const bool appended = at + size > oldLength;
+  auto undo = [&] {
+    if (appended) m_file.SetLength(oldLength);
+    return false;
+  };
+  if (!Probe(SaveCommitStep::WriteBlock) || !m_file.WriteAt(at, data, size)) return undo();
+  if (m_durable && (!Probe(SaveCommitStep::SyncBlock) || !m_file.Flush())) return undo();
+
+  // The directory record: offset, size and kind lie in 12 bytes of one disk sector, written at
+  // once, so the entry changes whole or not at all.
+  SaveDirEntry updated = m_directory[entry];
+  updated.offset = static_cast<uint32_t>(at);
+  updated.size = size;
+  updated.kind = kind;
+  uint8_t record[12];
+  PutU32(record, updated.offset);
+  PutU32(record + 4, updated.size);
+  PutU32(record + 8, updated.kind);
+  const uint64_t recordAt = kSaveHeaderSize + uint64_t{entry} * kSaveDirEntrySize;
+  if (!Probe(SaveCommitStep::WriteEntry) || !m_file.WriteAt(recordAt, record, sizeof record))
+    return undo();
+  m_directory[entry] = updated;
+  if (!m_durable) return true;
+  return Probe(SaveCommitStep::SyncEntry) && m_file.Flush();
 }

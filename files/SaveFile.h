@@ -48,7 +48,10 @@ SaveFileHeader MakeNewSaveFileHeader();
 
 // The steps of putting a new version of the file in place, in their order; a test probe sees
 // each before it runs.
-enum class SaveCommitStep { OpenScratch, WriteScratch, SyncScratch, Rename, SyncFolder };
+enum class SaveCommitStep {
+  OpenScratch, WriteScratch, SyncScratch, Rename, SyncFolder,  // ReplaceContents
+  WriteBlock, SyncBlock, WriteEntry, SyncEntry,                // WriteEntryBlock
+};
 
 class CSaveFile {
  public:
@@ -79,6 +82,17 @@ class CSaveFile {
   // disk. A failure to push the folder after the rename reports false with the new contents
   // already in place (and adopted).
   bool ReplaceContents(const std::vector<uint8_t>& bytes);
+  // Gives an entry a new block holding `data` without writing over any byte that the directory
+  // points at: the block goes to the first free stretch behind the directory that is large
+  // enough (or the end of the file) and is pushed to disk, and only then does one small write
+  // of the entry's directory record (offset, size, kind) point at it. Whatever interrupts it,
+  // the entry reads as its old block or its new one and every other entry is untouched. On
+  // failure the container still describes the file; a block appended at the end is cut off
+  // again. A failure to push the directory record after it was written reports false with the
+  // new entry already adopted.
+  bool WriteEntryBlock(uint32_t entry, const uint8_t* data, uint32_t size, uint32_t kind);
+  // Where WriteEntryBlock would put a block of `size` bytes.
+  uint64_t FindFreeStretch(uint32_t size) const;
   // Reads the whole file; false when it cannot be read whole.
   bool ReadContents(std::vector<uint8_t>& bytes) const;
 

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "files/SaveFile.h"
-#include "files/SaveFileEdit.h"
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
 #include "sound/SoundManager.h"
@@ -51,21 +50,14 @@ uint8_t CGameSaves::SaveSlot(int32_t slot, int32_t vramSlot) {
   std::memcpy(record.imageName, image.data(), std::min<size_t>(image.size(), kSaveImageNameSize - 1));
   record.vramLog = m_host.SerializeVramLog();
 
+  // The file must hold the directory. The record goes to free space and the slot's directory
+  // record is pointed at it afterwards, so the old record stays whole until then.
   bool ok = false;
-  CSaveFileEdit edit(m_file);
-  SaveDirEntry& entry = edit.m_directory[slot];
-  const uint64_t size = m_file.m_file.GetLength();
-  // The file must hold the directory and the block the slot points at.
-  if (edit.IsReady() && uint64_t(slot) * 64 + kSaveHeaderSize <= size && entry.offset <= size) {
+  if (m_file.IsOpen() && uint64_t(slot) * 64 + kSaveHeaderSize <= m_file.m_file.GetLength()) {
     const std::vector<uint8_t> bytes = EncodeSaveSlotRecord(record);
-    const uint32_t length = uint32_t(bytes.size());
-    // An existing slot grows in place (its later blocks move back); a slot whose block does not
-    // lie inside the file gets a new one at the end instead of writing over whatever is there.
-    const bool inPlace = entry.offset >= kSaveFirstDataOffset &&
-                         uint64_t{entry.offset} + entry.size <= size;
-    if (inPlace) ok = edit.ResizeEntry(uint32_t(slot), length);
-    else ok = edit.AppendEntry(uint32_t(slot), length, uint32_t(slot) + 3);
-    ok = ok && edit.WriteAt(entry.offset, bytes.data(), length) && edit.Commit();
+    const SaveDirEntry& entry = m_file.m_directory[slot];
+    const uint32_t kind = entry.offset ? entry.kind : uint32_t(slot) + 3;
+    ok = m_file.WriteEntryBlock(uint32_t(slot), bytes.data(), uint32_t(bytes.size()), kind);
   }
   if (!ok) m_host.ShowMessage(SjisText("セーブに失敗しました。"), kSaveMessageStopIcon);
   return ok ? 1 : 0;

@@ -4,8 +4,10 @@
 // and read-message sets kept across games. Works on a CSaveFile and a script engine; the rest of
 // the program is reached only through CSaveGameHost, so it runs without a main window.
 //
-// Every change of the directory or of a slot goes through CSaveFileEdit: the file on disk is
-// always the old one or the new one, never a mix.
+// No interruption loses a slot: a saved game is written to free space in the file before its
+// directory record points at it (CSaveFile::WriteEntryBlock), and the rarer changes that move
+// blocks (new system-area entries, the read-message sets) put a whole new file in place
+// (CSaveFileEdit). The file keeps the original layout: a header, the directory, blocks.
 #pragma once
 
 #include <cstdint>

@@ -22,9 +22,9 @@ class CrashSafetyTest : public SavesTest {
       Engine().GetVars()->Set(0, 100 + slot);
       ASSERT_EQ(m_saves->SaveSlot(slot, -1), 1);
     }
+    CloseSaveFile();
     m_before = Image();
     // What slot 1 becomes, from a save on a copy of the file.
-    CloseSaveFile();
     const std::string copy = m_dir.Root() + "/copy.sav";
     std::filesystem::copy_file(Path(), copy);
     {
@@ -89,7 +89,7 @@ TEST_F(CrashSafetyTest, ASaveKilledAtAnyStepLeavesEverySlotOldOrNew) {
     if (WEXITSTATUS(status) == 2) break;  // the save ran to its end: every step was tried
     steps = killAt;
   }
-  EXPECT_GE(steps, 5);  // scratch file, its writes, its sync, the rename, the folder sync
+  EXPECT_GE(steps, 4);  // the record, its sync, the directory record, its sync
   EXPECT_EQ(Image().GetEntry(1), m_newSlot1);
 
   // A scratch file left behind by a kill does not stand in the way of the next save.
@@ -106,10 +106,11 @@ TEST_F(CrashSafetyTest, ASaveWhoseStepFailsIsReportedAndChangesNothing) {
     OpenSaveFile();
     m_file->m_durable = true;
     int step = 0;
-    bool failedFolderSync = false;
+    bool failedAfterCommit = false;
     m_file->m_commitProbe = [&](SaveCommitStep s) {
       if (++step != failAt) return true;
-      failedFolderSync = s == SaveCommitStep::SyncFolder;
+      // Pushing to disk what is already in place: the new contents stay, reported as failed.
+      failedAfterCommit = s == SaveCommitStep::SyncFolder || s == SaveCommitStep::SyncEntry;
       return false;
     };
     const SaveDirEntry slot1Before = m_file->m_directory[1];
@@ -127,8 +128,8 @@ TEST_F(CrashSafetyTest, ASaveWhoseStepFailsIsReportedAndChangesNothing) {
     // directory.
     const CSaveFileImage now = Image();
     EXPECT_EQ(std::memcmp(now.m_directory, m_file->m_directory, sizeof now.m_directory), 0);
-    if (failedFolderSync) {
-      EXPECT_EQ(now.GetEntry(1), m_newSlot1);  // renamed into place, only not pushed to disk
+    if (failedAfterCommit) {
+      EXPECT_EQ(now.GetEntry(1), m_newSlot1);
     } else {
       EXPECT_EQ(m_file->m_directory[1].size, slot1Before.size);
       EXPECT_EQ(FileBytes(), m_before.Encode());

@@ -41,8 +41,6 @@ TEST_F(SavesTest, FirstSaveWritesTheRecordByteForByteAtTheEndOfTheFile) {
   EXPECT_EQ(e.kind, 6u);
   EXPECT_EQ(image.GetEntry(3), GoldenSmallRecord(7, 2));
   EXPECT_EQ(FileBytes().size(), 7440u + 29511u);
-  // The header went out with the directory: the reserved bytes as the first write stores them.
-  EXPECT_EQ(FileBytes()[8], 0xFF);
   EXPECT_EQ(m_host.Messages(), "");
 }
 
@@ -136,27 +134,46 @@ TEST_F(SavesTest, SaveLoadSaveGivesTheSameBytesAndLoadRestoresTheGame) {
   EXPECT_EQ(Image().GetEntry(3), first);
 }
 
-TEST_F(SavesTest, ResavingASlotGrowsItInPlaceAndNeverShrinksIt) {
+TEST_F(SavesTest, ResavingASlotNeverWritesOverARecordTheDirectoryPointsAt) {
   SetSmallState();
   ASSERT_EQ(m_saves->SaveSlot(3, -1), 1);
   ASSERT_EQ(m_saves->SaveSlot(7, -1), 1);
   const std::vector<uint8_t> seventh = Image().GetEntry(7);
   ASSERT_EQ(Image().m_directory[7].offset, 7440u + 29511u);
 
-  m_host.m_vramLog = MakeVramLogBlock(4);  // 136 bytes longer
+  // A longer record goes behind the others; its old place becomes free.
+  m_host.m_vramLog = MakeVramLogBlock(4);
   ASSERT_EQ(m_saves->SaveSlot(3, -1), 1);
   CSaveFileImage image = Image();
-  EXPECT_EQ(image.m_directory[3].offset, 7440u);
+  EXPECT_EQ(image.m_directory[3].offset, 7440u + 2 * 29511u);
   EXPECT_EQ(image.m_directory[3].size, 29511u + 136);
-  EXPECT_EQ(image.m_directory[7].offset, 7440u + 29511u + 136);
+  EXPECT_EQ(image.m_directory[3].kind, 6u);
   EXPECT_EQ(image.GetEntry(7), seventh);
 
+  // A record that fits the free place goes there, and the file does not grow.
+  const size_t length = FileBytes().size();
   m_host.m_vramLog = MakeVramLogBlock(1);
   ASSERT_EQ(m_saves->SaveSlot(3, -1), 1);
   image = Image();
-  EXPECT_EQ(image.m_directory[3].size, 29511u + 136);
-  EXPECT_EQ(image.m_directory[7].offset, 7440u + 29511u + 136);
-  // The shorter record still loads from its longer entry.
+  EXPECT_EQ(image.m_directory[3].offset, 7440u);
+  EXPECT_EQ(image.m_directory[3].size, 29511u - 68);
+  EXPECT_EQ(FileBytes().size(), length);
+  EXPECT_EQ(image.GetEntry(7), seventh);
+  ASSERT_TRUE(m_saves->LoadSlot(3));
+  EXPECT_EQ(Engine().m_loadedVramLog, MakeVramLogBlock(1));
+}
+
+TEST_F(SavesTest, AShorterRecordInALongerEntryStillLoads) {
+  // As the original program leaves a slot saved again with a shorter log: entries never shrink.
+  SetSmallState();
+  m_host.m_vramLog = MakeVramLogBlock(1);
+  ASSERT_EQ(m_saves->SaveSlot(3, -1), 1);
+  CloseSaveFile();
+  CSaveFileImage image = Image();
+  image.m_directory[3].size += 68;
+  image.m_data.resize(image.m_data.size() + 68, 0xEE);
+  ASSERT_TRUE(image.WriteToFile(Path()));
+  OpenSaveFile();
   ASSERT_TRUE(m_saves->LoadSlot(3));
   EXPECT_EQ(Engine().m_loadedVramLog, MakeVramLogBlock(1));
 }
