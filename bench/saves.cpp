@@ -83,7 +83,7 @@ void BM_SaveSlotInFullFile(benchmark::State& state) {
     if (b.saves.SaveSlot(slot, -1) != 1) state.SkipWithError("save failed");
   for (auto _ : state)
     if (b.saves.SaveSlot(0, -1) != 1) state.SkipWithError("save failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(b.file.m_file.GetLength()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * b.file.m_directory[0].size);
 }
 BENCHMARK(BM_SaveSlotInFullFile)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "saves/SaveGameHost.h"
 #include "saves/SaveRecord.h"
 
+class CMemoryBlockFile;
 class CSaveFile;
 class CScriptEngine;
 
@@ -86,6 +87,10 @@ class CGameSaves {
 
  private:
   bool ReadEntryBytes(uint32_t entry, uint32_t offset, uint32_t size, uint8_t* out) const;
+  // The block and the clipped range of a stored range operation; false when there is nothing
+  // to do (`kindFailure`, UTF-8, is shown for a kind other than 0 and 1 of an existing entry).
+  bool PrepareStoredRange(int32_t storedIndex, int32_t liveIndex, int32_t& count, uint8_t kind,
+                          const char* kindFailure, CMemoryBlockFile& block, int32_t& last);
   uint32_t GetFlagBytes() const;
   uint32_t GetVariableCount() const;
 

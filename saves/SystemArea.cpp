@@ -146,46 +146,48 @@ void CGameSaves::AllocSystemArea(uint16_t flagCount, uint16_t variableCount) {
   m_engine.m_storedVariableCount = variableCount;
 }
 
-void CGameSaves::StoreRangeToSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count,
-                                        uint8_t kind) {
+bool CGameSaves::PrepareStoredRange(int32_t storedIndex, int32_t liveIndex, int32_t& count,
+                                    uint8_t kind, const char* kindFailure,
+                                    CMemoryBlockFile& block, int32_t& last) {
   const uint32_t entry = kind ? kStoredVariablesEntry : kStoredFlagsEntry;
-  if (!m_file.m_directory[entry].offset) return;
+  if (!m_file.m_directory[entry].offset) return false;
   if (kind > 1) {
-    m_host.ShowMessage(SjisText("フラグ・変数の保存に失敗しました。"), 0);
-    return;
+    m_host.ShowMessage(SjisText(kindFailure), 0);
+    return false;
   }
   const int32_t stored = kind ? m_engine.m_storedVariableCount : m_engine.m_storedFlagCount;
   // Negative starts would address bytes before the block.
-  if (storedIndex < 0 || liveIndex < 0 || storedIndex >= stored) return;
-  CMemoryBlockFile block;
-  if (!ReadBlock(m_file, entry, block)) return;
+  if (storedIndex < 0 || liveIndex < 0 || storedIndex >= stored) return false;
+  if (!ReadBlock(m_file, entry, block)) return false;
   count = std::min({count, stored - storedIndex, BlockCapacity(block, kind) - storedIndex});
-  if (count <= 0) return;
+  last = int32_t(std::min<int64_t>(int64_t{liveIndex} + count - 1, INT32_MAX));
+  return count > 0;
+}
+
+void CGameSaves::StoreRangeToSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count,
+                                        uint8_t kind) {
+  CMemoryBlockFile block;
+  int32_t last;
+  if (!PrepareStoredRange(storedIndex, liveIndex, count, kind,
+                          "フラグ・変数の保存に失敗しました。", block, last))
+    return;
   const std::vector<uint8_t> before = block.m_bytes;
-  const int32_t last = int32_t(std::min<int64_t>(int64_t{liveIndex} + count - 1, INT32_MAX));
   const bool changed = kind ? m_engine.GetVars()->WriteRange(block, liveIndex, last, storedIndex)
                             : m_engine.GetFlags()->UpdateRangeInFile(block, liveIndex, last,
                                                                     storedIndex);
   // The block in memory never grows past what was read: the write stays inside the entry.
   if (changed && block.m_bytes.size() == before.size())
-    WriteChangedBytes(m_file, entry, before, block.m_bytes);
+    WriteChangedBytes(m_file, kind ? kStoredVariablesEntry : kStoredFlagsEntry, before,
+                      block.m_bytes);
 }
 
 void CGameSaves::LoadRangeFromSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count,
                                          uint8_t kind) {
-  const uint32_t entry = kind ? kStoredVariablesEntry : kStoredFlagsEntry;
-  if (!m_file.m_directory[entry].offset) return;
-  if (kind > 1) {
-    m_host.ShowMessage(SjisText("フラグ・変数のロードに失敗しました。"), 0);
-    return;
-  }
-  const int32_t stored = kind ? m_engine.m_storedVariableCount : m_engine.m_storedFlagCount;
-  if (storedIndex < 0 || liveIndex < 0 || storedIndex >= stored) return;
   CMemoryBlockFile block;
-  if (!ReadBlock(m_file, entry, block)) return;
-  count = std::min({count, stored - storedIndex, BlockCapacity(block, kind) - storedIndex});
-  if (count <= 0) return;
-  const int32_t last = int32_t(std::min<int64_t>(int64_t{liveIndex} + count - 1, INT32_MAX));
+  int32_t last;
+  if (!PrepareStoredRange(storedIndex, liveIndex, count, kind,
+                          "フラグ・変数のロードに失敗しました。", block, last))
+    return;
   if (kind) m_engine.GetVars()->ReadRange(block, liveIndex, last, storedIndex);
   else m_engine.GetFlags()->ReadRangeAt(block, liveIndex, last, storedIndex);
 }
