@@ -131,11 +131,6 @@ bool CMainWndScriptDisplay::StartQuake(int32_t count, int32_t dx, int32_t dy, in
   return m_display.StartQuake(count, dx, dy, duration);
 }
 
-bool CMainWndScriptDisplay::SaveSlotExists(int32_t) {
-  // [saved games: whether the slot holds a game]
-  return false;
-}
-
 void CMainWndScriptDisplay::LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x,
                                               int32_t y) {
   m_display.LoadSaveThumbnail(saveSlot, vramSlot, x, y);

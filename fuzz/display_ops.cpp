@@ -27,7 +27,6 @@ class CTouchingDisplay : public CNoScriptDisplay {
   }
   bool StartQuake(int32_t, int32_t, int32_t, int32_t) override { return true; }
   bool StartScreenFadeWithMedia(int32_t, uint8_t, uint8_t, uint8_t) override { return true; }
-  bool SaveSlotExists(int32_t) override { return true; }
 
  private:
   uint32_t Touch(const std::string& s) {

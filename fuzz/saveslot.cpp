@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.m_durable = false;
   CAbsentSaveGameHost host;
   CGameSaves saves(file, *engine, host);
-  saves.InitStoredCounts();
+  saves.ReadStoredCounts(engine->m_storedFlagCount, engine->m_storedVariableCount);
   for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
     if (!saves.SaveSlotExists(slot)) continue;
     saves.LoadSlot(slot);
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     saves.CopyVariablesFromSlot(0, slot, 0, 3);
   }
   saves.FindLatestSaveSlot();
-  saves.LoadReadFlags();
-  saves.LoadMessageFlags();
+  saves.LoadReadFlags(*engine->GetReadSets());
+  saves.LoadMessageFlags(*engine->GetMessageFlags());
   saves.LoadFlagRange(0, 15);
   saves.LoadRangeFromSystemArea(0, 0, 16, 0);
   saves.LoadRangeFromSystemArea(0, 0, 3, 1);

@@ -24,7 +24,7 @@ bool CGameSaves::ReadEntryBytes(uint32_t entry, uint32_t offset, uint32_t size,
   return m_file.m_file.ReadAt(at, out, size) == size;
 }
 
-bool CGameSaves::SaveSlotExists(int32_t slot) const {
+bool CGameSaves::HasSlot(int32_t slot) const {
   return slot >= 0 && slot < kSaveSlotCount && m_file.m_directory[slot].offset != 0;
 }
 
@@ -64,7 +64,7 @@ uint8_t CGameSaves::SaveSlot(int32_t slot, int32_t vramSlot) {
 }
 
 bool CGameSaves::LoadSlot(int32_t slot) {
-  if (!SaveSlotExists(slot) || !m_file.IsOpen()) {
+  if (!HasSlot(slot) || !m_file.IsOpen()) {
     m_host.ShowMessage(SjisText("セーブデータがありません。"), kSaveMessageStopIcon);
     return false;
   }
@@ -130,7 +130,7 @@ int32_t CGameSaves::FindLatestSaveSlot() const {
 
 uint32_t CGameSaves::GetSlotFieldOffset(int32_t slot, int32_t kind) const {
   // Entry 60 holds stored flags, not a record: it has no fields.
-  if (!SaveSlotExists(slot)) return 0;
+  if (!HasSlot(slot)) return 0;
   const uint32_t at = m_file.m_directory[slot].offset;
   switch (kind) {
     case 1:
@@ -155,7 +155,7 @@ bool CGameSaves::ReadSlotText(int32_t slot, uint8_t* out) const {
     m_engine.GetSaveText(out);
     return true;
   }
-  if (!SaveSlotExists(slot)) return false;
+  if (!HasSlot(slot)) return false;
   if (!ReadEntryBytes(uint32_t(slot), kSaveTextsAt, 2 * kSaveTextSize, out)) return false;
   // Texts from the file end inside their fields whatever the bytes held.
   out[kSaveTextSize - 1] = 0;
@@ -170,7 +170,7 @@ bool CGameSaves::ReadSlotTime(int32_t slot, SaveTime* out) const {
     return true;
   }
   uint8_t bytes[kSaveTimeSize];
-  if (!SaveSlotExists(slot) || !ReadEntryBytes(uint32_t(slot), 0, kSaveTimeSize, bytes))
+  if (!HasSlot(slot) || !ReadEntryBytes(uint32_t(slot), 0, kSaveTimeSize, bytes))
     return false;
   *out = DecodeSaveTime(bytes);
   return true;
@@ -178,7 +178,7 @@ bool CGameSaves::ReadSlotTime(int32_t slot, SaveTime* out) const {
 
 void CGameSaves::CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count,
                                    int32_t mode) {
-  if (!SaveSlotExists(slot)) return;
+  if (!HasSlot(slot)) return;
   CFlagBits& flags = *m_engine.GetFlags();
   std::vector<uint8_t> stored(GetFlagBytes(), 0);
   if (!ReadEntryBytes(uint32_t(slot), kSaveFlagsAt, uint32_t(stored.size()), stored.data())) return;
@@ -198,7 +198,7 @@ void CGameSaves::CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32
 }
 
 void CGameSaves::CopyVariablesFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count) {
-  if (!SaveSlotExists(slot)) return;
+  if (!HasSlot(slot)) return;
   CScriptVars& vars = *m_engine.GetVars();
   const uint32_t n = GetVariableCount();
   std::vector<uint8_t> stored(size_t{n} * 4, 0);
@@ -216,7 +216,7 @@ void CGameSaves::CopySlotPresence(int32_t first, int32_t slot, int32_t count, in
   for (int64_t i = 0; i < count; ++i) {
     const int64_t s = int64_t{slot} + i, d = int64_t{first} + i;
     if (s >= kSaveSlotCount) break;
-    const bool exists = s >= 0 && SaveSlotExists(int32_t(s));
+    const bool exists = s >= 0 && HasSlot(int32_t(s));
     if (mode == 0) {
       if (!m_engine.GetFlags()->SetBit(d, exists ? 1 : 0)) break;
     } else {

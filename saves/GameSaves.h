@@ -14,12 +14,14 @@
 
 #include "saves/SaveGameHost.h"
 #include "saves/SaveRecord.h"
+#include "script/ScriptSaves.h"
 
 class CMemoryBlockFile;
 class CSaveFile;
 class CScriptEngine;
 
-class CGameSaves {
+// Also the engine's saved-games service: app/ hands it to the script host.
+class CGameSaves final : public CScriptSaves {
  public:
   CGameSaves(CSaveFile& file, CScriptEngine& engine, CSaveGameHost& host);
 
@@ -27,15 +29,15 @@ class CGameSaves {
   // Saves into slot 0-59 with a thumbnail of a VRAM slot (-1: the shown picture). 1 on
   // success; 0 for a slot outside 0-59 (silently) or when the file could not be written
   // ("セーブに失敗しました。" is shown; the file is as it was).
-  uint8_t SaveSlot(int32_t slot, int32_t vramSlot);
+  uint8_t SaveSlot(int32_t slot, int32_t vramSlot) override;
   // Reads and checks the slot's record, then applies it and restarts the engine with "LOAD".
   // False, with a message and nothing of the running game changed, for an absent, unreadable
   // or damaged record.
-  bool LoadSlot(int32_t slot);
+  bool LoadSlot(int32_t slot) override;
   // LoadSlot, then on success the message window's text and choices close and the click wait
   // ends (the load screens).
   bool LoadSlotAndRefresh(int32_t slot);
-  bool SaveSlotExists(int32_t slot) const;
+  bool SaveSlotExists(int32_t slot) override { return HasSlot(slot); }
   // The newest of slots 0-49 by stored date and time (ties keep the lower slot); -1 for none.
   int32_t FindLatestSaveSlot() const;
   // File offset of a field of the slot's record: kinds 1 and 2 the time, 4 the thumbnail block,
@@ -49,10 +51,11 @@ class CGameSaves {
   bool ReadSlotTime(int32_t slot, SaveTime* out) const;
 
   // Script op 239, copying from slots: ranges stop at the first index outside their arrays.
-  void CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count, int32_t mode);
-  void CopyVariablesFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count);
-  void CopySlotPresence(int32_t first, int32_t slot, int32_t count, int32_t mode);
-  void StoreLatestSlot(int32_t variable);
+  void CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count,
+                         int32_t mode) override;
+  void CopyVariablesFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count) override;
+  void CopySlotPresence(int32_t first, int32_t slot, int32_t count, int32_t mode) override;
+  void StoreLatestSlot(int32_t variable) override;
 
   // --- the game sound state (no sound manager: nothing happens, sizes are 0) ---
   void CaptureGameSoundState();
@@ -67,25 +70,28 @@ class CGameSaves {
   uint16_t ReadStoredFlagCount() const;
   // Entry 61's count word (low 16 bits); 0 without entry 61.
   uint16_t ReadStoredVariableCount() const;
-  // The engine's stored counts from entries 60 and 61 (at engine start).
-  void InitStoredCounts();
+  // The stored counts from entries 60 and 61 (at engine start).
+  void ReadStoredCounts(int32_t& flags, int32_t& variables) override;
   // Script ops 56 and 57: the live flags first … last to and from entry 60.
-  void SaveFlagRange(uint16_t first, uint16_t last);
-  void LoadFlagRange(uint16_t first, uint16_t last);
+  void SaveFlagRange(uint16_t first, uint16_t last) override;
+  void LoadFlagRange(uint16_t first, uint16_t last) override;
   // Script op 72: creates entries 60 and 61 for the counts, or takes the counts they hold.
-  void AllocSystemArea(uint16_t flagCount, uint16_t variableCount);
+  void AllocSystemArea(uint16_t flagCount, uint16_t variableCount) override;
   // Script ops 73 and 74: kind 0 flags (entry 60), 1 variables (entry 61); ranges are clipped
   // to the stored counts and to the entries' blocks.
-  void StoreRangeToSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count, uint8_t kind);
+  void StoreRangeToSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count,
+                              uint8_t kind) override;
   void LoadRangeFromSystemArea(int32_t storedIndex, int32_t liveIndex, int32_t count,
-                               uint8_t kind);
-  // Entry 62's bytes (when present) become the message flags; always true.
-  bool LoadMessageFlags();
-  // The read-message sets to and from entry 63 (at exit and at start).
+                               uint8_t kind) override;
+  // Entry 62's bytes (when present) become the message flags; false without entry 62.
+  bool LoadMessageFlags(CFlagBits& flags) override;
+  // The engine's read-message sets into entry 63 (at exit); 1 on success.
   uint8_t SaveReadFlags();
-  uint8_t LoadReadFlags();
+  // Entry 63 into the sets (at start); false without it or for a damaged block.
+  bool LoadReadFlags(CReadFlagSets& sets) override;
 
  private:
+  bool HasSlot(int32_t slot) const;
   bool ReadEntryBytes(uint32_t entry, uint32_t offset, uint32_t size, uint8_t* out) const;
   // The block and the clipped range of a stored range operation; false when there is nothing
   // to do (`kindFailure`, UTF-8, is shown for a kind other than 0 and 1 of an existing entry).

@@ -73,9 +73,9 @@ uint16_t CGameSaves::ReadStoredVariableCount() const {
   return ReadCountWord(m_file, kStoredVariablesEntry);
 }
 
-void CGameSaves::InitStoredCounts() {
-  m_engine.m_storedFlagCount = ReadStoredFlagCount();
-  m_engine.m_storedVariableCount = ReadStoredVariableCount();
+void CGameSaves::ReadStoredCounts(int32_t& flags, int32_t& variables) {
+  flags = ReadStoredFlagCount();
+  variables = ReadStoredVariableCount();
 }
 
 void CGameSaves::SaveFlagRange(uint16_t first, uint16_t last) {
@@ -192,13 +192,11 @@ void CGameSaves::LoadRangeFromSystemArea(int32_t storedIndex, int32_t liveIndex,
   else m_engine.GetFlags()->ReadRangeAt(block, liveIndex, last, storedIndex);
 }
 
-bool CGameSaves::LoadMessageFlags() {
+bool CGameSaves::LoadMessageFlags(CFlagBits& flags) {
   CMemoryBlockFile block;
-  if (ReadBlock(m_file, kMessageFlagsEntry, block)) {
-    CFlagBits& flags = *m_engine.GetMessageFlags();
-    const size_t n = std::min(block.m_bytes.size(), size_t(flags.GetByteCount()));
-    if (n) std::memcpy(flags.GetBytes(), block.m_bytes.data(), n);
-  }
+  if (!ReadBlock(m_file, kMessageFlagsEntry, block)) return false;
+  const size_t n = std::min(block.m_bytes.size(), size_t(flags.GetByteCount()));
+  if (n) std::memcpy(flags.GetBytes(), block.m_bytes.data(), n);
   return true;
 }
 
@@ -216,9 +214,9 @@ uint8_t CGameSaves::SaveReadFlags() {
   return ok ? 1 : 0;
 }
 
-uint8_t CGameSaves::LoadReadFlags() {
+bool CGameSaves::LoadReadFlags(CReadFlagSets& sets) {
   CMemoryBlockFile block;
   // The block is bounded by its entry: its stored total, records and bit arrays must fit.
-  if (!ReadBlock(m_file, kReadFlagsEntry, block)) return 0;
-  return m_engine.GetReadSets()->ReadFromFile(block, 0) ? 1 : 0;
+  if (!ReadBlock(m_file, kReadFlagsEntry, block)) return false;
+  return sets.ReadFromFile(block, 0);
 }

@@ -31,7 +31,6 @@ bool CNoScriptDisplay::StartScrollBox(int32_t, int32_t, const SurfaceRect&, cons
   return false;
 }
 bool CNoScriptDisplay::StartQuake(int32_t, int32_t, int32_t, int32_t) { return false; }
-bool CNoScriptDisplay::SaveSlotExists(int32_t) { return false; }
 void CNoScriptDisplay::LoadSaveThumbnail(int32_t, int32_t, int32_t, int32_t) {}
 void CNoScriptDisplay::RestoreVramLog(const uint8_t*, size_t) {}
 void CNoScriptDisplay::SetImageName(const std::string&) {}

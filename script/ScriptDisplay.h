@@ -60,7 +60,6 @@ class CScriptDisplay {
                               const SurfaceRect& box, SurfacePoint start, SurfacePoint end,
                               int32_t duration) = 0;
   virtual bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) = 0;
-  virtual bool SaveSlotExists(int32_t saveSlot) = 0;
   virtual void LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y) = 0;
   // Rebuilds the slots from a VRAM log block that came with a loaded game.
   virtual void RestoreVramLog(const uint8_t* block, size_t length) = 0;
@@ -112,7 +111,6 @@ class CNoScriptDisplay : public CScriptDisplay {
   bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
                       SurfacePoint start, SurfacePoint end, int32_t duration) override;
   bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) override;
-  bool SaveSlotExists(int32_t saveSlot) override;
   void LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y) override;
   void RestoreVramLog(const uint8_t* block, size_t length) override;
   void SetImageName(const std::string& name) override;

@@ -266,7 +266,7 @@ uint32_t CScriptEngine::CmdDrawThumbnail(int) {
   int32_t vramSlot = ReadValue();
   int32_t x = ReadValue();
   int32_t y = ReadValue();
-  if (saveSlot >= 0 && saveSlot < 60 && d.SaveSlotExists(saveSlot))
+  if (saveSlot >= 0 && saveSlot < 60 && m_host->GetSaves().SaveSlotExists(saveSlot))
     d.LoadSaveThumbnail(saveSlot, vramSlot, x, y);
   return SkipInstruction();
 }

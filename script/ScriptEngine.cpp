@@ -243,6 +243,7 @@ uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
     case -10:
       return PollClickWait();
     case kStateStart:
+      m_host->GetSaves().ReadStoredCounts(m_storedFlagCount, m_storedVariableCount);
       LoadReadFlags();
       LoadScenario(m_host->GetStartScenario());
       m_state = kStateReady;

@@ -237,8 +237,16 @@ class CScriptEngine {
   // Choice-area and system family (ScriptSystemOps.cpp), through CScriptSystem: none written
   // yet.
 
-  // Saved-games and system-area family (ScriptSaveOps.cpp), through CScriptSaves: none written
-  // yet.
+  // Saved-games and system-area family (ScriptSaveOps.cpp), through CScriptSaves.
+  uint32_t CmdSaveFlagRange(int arg);
+  uint32_t CmdLoadFlagRange(int arg);
+  uint32_t CmdAllocSystemArea(int arg);
+  uint32_t CmdStoreToSystemArea(int arg);
+  uint32_t CmdLoadFromSystemArea(int arg);
+  uint32_t CmdSaveLoad(int arg);
+  // The confirm screen's answer to the question of op 179: the question's variable receives it
+  // and the instruction ends.
+  void StoreInputResult(int32_t value);
 
   // Fields other subsystems read or set.
   int32_t m_stopRequested = 0;
@@ -294,6 +302,8 @@ class CScriptEngine {
   bool PushScenario(uint32_t returnOffset);
   uint32_t FailLoad(const std::string& name);
   uint32_t FailStep(const char* what);
+  // Op 239 sub-command 3: one of the copies from slots, by its kind byte.
+  void CmdCopyFromSlots(CScriptSaves& saves);
 
   CScriptHost* m_host;
   std::unique_ptr<CScriptHost> m_ownedHost;

@@ -61,8 +61,8 @@ TEST_F(SavesTest, DamagedRecordsAreRefusedWithTheGameUntouched) {
     OpenSaveFile();
 
     // The running game, different from the saved one in everything a load restores.
-    m_rig.AddScenario("START", "255");
-    m_rig.m_engine->Restart("START");
+    AddScenario("START", "255");
+    Engine().Restart("START");
     Engine().GetFlags()->SetBit(3, 1);
     Engine().GetVars()->Set(1, 77);
     Engine().SetSaveTitle("playing");

@@ -10,7 +10,7 @@
 
 namespace {
 
-class CLogReplayDisplay : public CScriptDisplay {
+class CLogReplayDisplay : public CNoScriptDisplay {
  public:
   explicit CLogReplayDisplay(CDisplay& display) : m_display(display) {}
   void RestoreVramLog(const uint8_t* block, size_t length) override {
@@ -22,7 +22,7 @@ class CLogReplayDisplay : public CScriptDisplay {
 class CHostWithDisplay : public CQsxMemoryHost {
  public:
   explicit CHostWithDisplay(CScriptDisplay& display) : m_display(display) {}
-  CScriptDisplay* GetDisplay() override { return &m_display; }
+  CScriptDisplay& GetDisplay() override { return m_display; }
   CScriptDisplay& m_display;
 };
 

@@ -15,15 +15,37 @@
 #include "tests/files/FilesTestDir.h"
 #include "tests/support/SaveGameFakeHost.h"
 #include "tests/support/ScriptTestRig.h"
+#include "tools/lib/QsxAssembler.h"
+#include "tools/lib/QsxMemoryHost.h"
 #include "tools/lib/SaveFileImage.h"
+
+// Scenarios in memory, with the saved-games service under test once it is set.
+class CSavesScriptHost : public CQsxMemoryHost {
+ public:
+  CScriptSaves& GetSaves() override { return m_saves ? *m_saves : CQsxMemoryHost::GetSaves(); }
+  CScriptSaves* m_saves = nullptr;
+};
 
 class SavesTest : public ::testing::Test {
  protected:
-  explicit SavesTest(bool withSound = true) : m_host(withSound) {}
+  explicit SavesTest(bool withSound = true)
+      : m_engine(std::make_unique<CScriptEngine>(&m_scripts)), m_host(withSound) {}
 
   void SetUp() override {
-    m_rig.AddScenario("LOAD", "188");
+    AddScenario("LOAD", "188\n255");
     OpenSaveFile();
+  }
+  void AddScenario(const std::string& name, const std::string& source) {
+    std::string error;
+    m_scripts.AddFile(name + ".qsx", BuildQsx(source, &error));
+    ASSERT_EQ(error, "") << name;
+  }
+  // Runs `source` as START (the engine's start included) until it halts.
+  void Run(const std::string& source) {
+    AddScenario("START", source + "\n255");
+    for (int pass = 0; pass < 1000 && m_engine->GetState() != 255 && !m_engine->IsStopped();
+         ++pass)
+      if (m_engine->OnIdleWait(m_scripts.m_time)) m_engine->Step();
   }
   void OpenSaveFile() {
     m_saves.reset();
@@ -31,13 +53,15 @@ class SavesTest : public ::testing::Test {
     ASSERT_TRUE(m_file->Open(Path().c_str()));
     m_file->m_durable = false;
     m_saves = std::make_unique<CGameSaves>(*m_file, Engine(), m_host);
+    m_scripts.m_saves = m_saves.get();
   }
   void CloseSaveFile() {
+    m_scripts.m_saves = nullptr;
     m_saves.reset();
     m_file.reset();
   }
   std::string Path() const { return m_dir.Root() + "/MOLDAN.SAV"; }
-  CScriptEngine& Engine() { return *m_rig.m_engine; }
+  CScriptEngine& Engine() { return *m_engine; }
   CSaveFileImage Image() const {
     CSaveFileImage image;
     EXPECT_TRUE(image.ReadFromFile(Path()));
@@ -77,7 +101,8 @@ class SavesTest : public ::testing::Test {
 
  protected:
   CTestDir m_dir;
-  CScriptTestRig m_rig;
+  CSavesScriptHost m_scripts;
+  std::unique_ptr<CScriptEngine> m_engine;
   CSaveGameFakeHost m_host;
   std::unique_ptr<CSaveFile> m_file;
   std::unique_ptr<CGameSaves> m_saves;

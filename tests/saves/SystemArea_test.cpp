@@ -34,10 +34,10 @@ TEST_F(SystemAreaTest, AllocatingOnAFreshFileAppendsBothEntriesOnce) {
   EXPECT_EQ(FileBytes(), bytes);
 
   // A new run takes both counts from their own entries.
-  Engine().m_storedFlagCount = Engine().m_storedVariableCount = 0;
-  m_saves->InitStoredCounts();
-  EXPECT_EQ(Engine().m_storedFlagCount, 2048);
-  EXPECT_EQ(Engine().m_storedVariableCount, 512);
+  int32_t storedFlags = 0, storedVariables = 0;
+  m_saves->ReadStoredCounts(storedFlags, storedVariables);
+  EXPECT_EQ(storedFlags, 2048);
+  EXPECT_EQ(storedVariables, 512);
   Engine().m_storedFlagCount = Engine().m_storedVariableCount = 0;
   m_saves->AllocSystemArea(16, 16);  // both entries exist: their counts are taken
   EXPECT_EQ(Engine().m_storedFlagCount, 2048);
@@ -168,14 +168,14 @@ TEST_F(SystemAreaTest, FlagRangesGoToTheEndOfTheFileAndGrowWhenTheyDoNotFit) {
 TEST_F(SystemAreaTest, MessageFlagsComeFromTheirEntryWhenItExists) {
   CFlagBits& messages = *Engine().GetMessageFlags();
   messages.SetBit(0, 1);
-  EXPECT_TRUE(m_saves->LoadMessageFlags());
+  EXPECT_FALSE(m_saves->LoadMessageFlags(messages));  // no entry 62: nothing changes
   EXPECT_TRUE(messages.GetBit(0));
   CloseSaveFile();
   CSaveFileImage image = Image();
   image.AppendEntry(62, {0x00, 0x81, 0x02}, 0);
   ASSERT_TRUE(image.WriteToFile(Path()));
   OpenSaveFile();
-  EXPECT_TRUE(m_saves->LoadMessageFlags());
+  EXPECT_TRUE(m_saves->LoadMessageFlags(messages));
   EXPECT_FALSE(messages.GetBit(0));
   EXPECT_TRUE(messages.GetBit(8));
   EXPECT_TRUE(messages.GetBit(15));
@@ -199,11 +199,11 @@ TEST_F(SystemAreaTest, ReadMessageSetsSurviveARestartAndGrowInPlace) {
 
   // The next run reads them back; reading more messages grows the entry where it is.
   CloseSaveFile();
-  CScriptEngine next(&m_rig.m_host);
+  CScriptEngine next(&m_scripts);
   CSaveFile file;
   ASSERT_TRUE(file.Open(Path().c_str()));
   CGameSaves saves(file, next, m_host);
-  ASSERT_EQ(saves.LoadReadFlags(), 1);
+  ASSERT_TRUE(saves.LoadReadFlags(*next.GetReadSets()));
   CReadFlagSets& loaded = *next.GetReadSets();
   ASSERT_EQ(loaded.GetCount(), 2u);
   ASSERT_TRUE(loaded.Select("B.QSX", 64));
@@ -253,7 +253,7 @@ TEST_F(SystemAreaTest, DamagedReadMessageBlocksAreBoundedByTheirEntry) {
     image.AppendEntry(0, std::vector<uint8_t>(8000, 0x41), 3);
     ASSERT_TRUE(image.WriteToFile(Path()));
     OpenSaveFile();
-    EXPECT_EQ(m_saves->LoadReadFlags(), c.result);
+    EXPECT_EQ(m_saves->LoadReadFlags(*Engine().GetReadSets()), c.result != 0);
     ASSERT_EQ(Engine().GetReadSets()->GetCount(), c.sets);
     if (c.sets) {
       EXPECT_EQ(Engine().GetReadSets()->GetSet(0)->name, std::string(20, 'A'));

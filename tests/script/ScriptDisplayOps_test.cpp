@@ -14,7 +14,7 @@ namespace {
 // Runs `source` (a halt is appended) until the engine halts, stops or waits in an instruction.
 // The calls recorded are those of the instructions: the start's own are dropped.
 struct Rig {
-  Rig() { host.m_display.m_savedSlots = {3, 60}; }
+  Rig() { host.m_saves.m_savedSlots = {3, 60}; }
 
   CScriptTestHost host;
   CScriptEngine engine{&host};

@@ -65,7 +65,6 @@ class CRecordingScriptDisplay final : public CScriptDisplay {
   bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
                       SurfacePoint start, SurfacePoint end, int32_t duration) override;
   bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) override;
-  bool SaveSlotExists(int32_t saveSlot) override { return m_savedSlots.count(saveSlot) != 0; }
   void LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y) override;
   void RestoreVramLog(const uint8_t* block, size_t length) override;
   void SetImageName(const std::string& name) override;
@@ -79,7 +78,6 @@ class CRecordingScriptDisplay final : public CScriptDisplay {
   bool m_animationStarts = false;  // scroll box and quake
   bool m_mediaFadeStarts = true;
   int32_t m_shownSlot = 5;
-  std::set<int32_t> m_savedSlots;  // save slots that hold a game
 
  private:
   CScriptCallLog& m_log;
@@ -146,6 +144,49 @@ class CRecordingScriptSaves final : public CScriptSaves {
     m_log.Log("LoadMessageFlags");
     return false;
   }
+  void ReadStoredCounts(int32_t& flags, int32_t& variables) override {
+    flags = m_storedFlagCount;
+    variables = m_storedVariableCount;
+  }
+  void SaveFlagRange(uint16_t first, uint16_t last) override {
+    m_log.Log("SaveFlagRange", first, last);
+  }
+  void LoadFlagRange(uint16_t first, uint16_t last) override {
+    m_log.Log("LoadFlagRange", first, last);
+  }
+  void AllocSystemArea(uint16_t flagCount, uint16_t variableCount) override {
+    m_log.Log("AllocSystemArea", flagCount, variableCount);
+  }
+  void StoreRangeToSystemArea(int32_t stored, int32_t live, int32_t count, uint8_t kind) override {
+    m_log.Log("StoreRangeToSystemArea", stored, live, count, int(kind));
+  }
+  void LoadRangeFromSystemArea(int32_t stored, int32_t live, int32_t count, uint8_t kind) override {
+    m_log.Log("LoadRangeFromSystemArea", stored, live, count, int(kind));
+  }
+  uint8_t SaveSlot(int32_t slot, int32_t vramSlot) override {
+    m_log.Log("SaveSlot", slot, vramSlot);
+    return 1;
+  }
+  bool LoadSlot(int32_t slot) override {
+    m_log.Log("LoadSlot", slot);
+    return false;
+  }
+  void CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count,
+                         int32_t mode) override {
+    m_log.Log("CopyFlagsFromSlot", dst, slot, src, count, mode);
+  }
+  void CopyVariablesFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count) override {
+    m_log.Log("CopyVariablesFromSlot", dst, slot, src, count);
+  }
+  void CopySlotPresence(int32_t first, int32_t slot, int32_t count, int32_t mode) override {
+    m_log.Log("CopySlotPresence", first, slot, count, mode);
+  }
+  void StoreLatestSlot(int32_t variable) override { m_log.Log("StoreLatestSlot", variable); }
+  // A query: answered from m_savedSlots, not recorded.
+  bool SaveSlotExists(int32_t slot) override { return m_savedSlots.count(slot) != 0; }
+
+  std::set<int32_t> m_savedSlots;  // save slots that hold a game
+  int32_t m_storedFlagCount = 0, m_storedVariableCount = 0;
 
  private:
   CScriptCallLog& m_log;
