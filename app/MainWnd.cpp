@@ -10,12 +10,14 @@
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
+#include "app/MainWndSaveGameHost.h"
 #include "app/MainWndScriptHost.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "graphics/MainWndDisplayHost.h"
+#include "saves/GameSaves.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
@@ -45,6 +47,10 @@ CMainWnd::~CMainWnd() {
   // Each only when present; the subsystems add their deletes here in this order:
   // script engine, display, image archive, audio system, music, effect, voice and data
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  delete m_gameSaves;  // it works on the engine
+  m_gameSaves = nullptr;
+  delete m_saveGameHost;
+  m_saveGameHost = nullptr;
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
   delete m_display;
@@ -137,6 +143,9 @@ int32_t CMainWnd::OnCreate() {
   // 12. Script engine; without its scenario buffer the game cannot run.
   m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>(*this));
   if (!m_scriptEngine->HasScenarioBuffer()) return -1;
+  // Saved games: the engine reaches them through its host from its first instruction on.
+  m_saveGameHost = new CMainWndSaveGameHost(*this);
+  m_gameSaves = new CGameSaves(g_saveFile, *m_scriptEngine, *m_saveGameHost);
   // 13. Cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
   m_cursorSet->SetDefaultKind(-2);
@@ -182,9 +191,8 @@ void CMainWnd::OnClose() {
 
 void CMainWnd::OnDestroy() {
   SetDisplayMode(0, 0);
-  if (m_scriptEngine) {
-    // [script engine: SaveReadFlags()]
-  }
+  // The read marks of this run go into the save file.
+  if (m_gameSaves) m_gameSaves->SaveReadFlags();
   delete m_clipRect;
   m_clipRect = nullptr;
   if (CPlatformBackend* p = GetPlatform()) p->ClipCursor(nullptr);

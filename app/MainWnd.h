@@ -22,6 +22,8 @@ class CDShowPlayer;
 class CCdAudio;
 class CMixer;
 class CSystemScreenManager;
+class CGameSaves;
+class CSaveGameHost;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -125,6 +127,9 @@ class CMainWnd : public CPlatformWindow {
   CArchiveSet* m_effectArchive = nullptr;
   CArchiveSet* m_musicArchive = nullptr;
   CScriptEngine* m_scriptEngine = nullptr;
+  // Saved games and the save file's system area, over g_saveFile and the script engine.
+  CGameSaves* m_gameSaves = nullptr;
+  CSaveGameHost* m_saveGameHost = nullptr;
   CAudioSystem* m_audioSystem = nullptr;
   CImageArchive* m_imageArchive = nullptr;
   CDisplay* m_display = nullptr;

@@ -7,6 +7,7 @@
 #include "app/MainWnd.h"
 #include "app/MainWndScriptDisplay.h"
 #include "files/SaveFile.h"
+#include "saves/GameSaves.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformTypes.h"
@@ -57,6 +58,10 @@ CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
       m_system(window) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;
+
+CScriptSaves& CMainWndScriptHost::GetSaves() {
+  return m_window.m_gameSaves ? static_cast<CScriptSaves&>(*m_window.m_gameSaves) : m_saves;
+}
 
 bool CMainWndScriptHost::PrepareScenarioArchive(std::string& archiveName) {
   archiveName = g_theApp.m_scenarioArchiveName;

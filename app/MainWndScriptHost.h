@@ -67,7 +67,8 @@ class CMainWndScriptHost final : public CScriptHost {
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
   CScriptSystem& GetSystem() override { return m_system; }
-  CScriptSaves& GetSaves() override { return m_saves; }
+  // The main window's saved games once it has them.
+  CScriptSaves& GetSaves() override;
 
  private:
   CMainWnd& m_window;
@@ -78,5 +79,5 @@ class CMainWndScriptHost final : public CScriptHost {
   CMainWndScriptSound m_sound;
   CNoScriptClickWait m_clickWait;  // [click waits: the input state and wait cursors]
   CMainWndScriptSystem m_system;
-  CNoScriptSaves m_saves;  // [saved games: the save file's system area]
+  CNoScriptSaves m_saves;  // before the main window has its saved games
 };

@@ -276,9 +276,9 @@ bool CSaveFile::WriteEntryBlock(uint32_t entry, const uint8_t* data, uint32_t si
   updated.size = size;
   updated.kind = kind;
   uint8_t record[12];
-  PutU32(record, updated.offset);
-  PutU32(record + 4, updated.size);
-  PutU32(record + 8, updated.kind);
+  WriteLe32(record, updated.offset);
+  WriteLe32(record + 4, updated.size);
+  WriteLe32(record + 8, updated.kind);
   const uint64_t recordAt = kSaveHeaderSize + uint64_t{entry} * kSaveDirEntrySize;
   if (!Probe(SaveCommitStep::WriteEntry) || !m_file.WriteAt(recordAt, record, sizeof record))
     return undo();

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "files/SaveFile.h"
+#include "platform/ByteOrder.h"
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
 #include "sound/SoundManager.h"
@@ -206,9 +207,7 @@ void CGameSaves::CopyVariablesFromSlot(int32_t dst, int32_t slot, int32_t src, i
   for (int64_t i = 0; i < count; ++i) {
     const int64_t s = int64_t{src} + i, d = int64_t{dst} + i;
     if (s < 0 || s >= n || !vars.IsValid(d)) break;
-    const uint8_t* p = &stored[size_t(s) * 4];
-    vars.Set(d, int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                        uint32_t(p[3]) << 24));
+    vars.Set(d, ReadLeI32(&stored[size_t(s) * 4]));
   }
 }
 

@@ -3,23 +3,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/ByteOrder.h"
 #include "sound/SoundSaveState.h"
 
 static_assert(kSaveSoundStateSize == kSoundSaveStateSize);
 
 namespace {
-
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 constexpr uint32_t kLogHeaderSize = 16;
 constexpr uint32_t kLogRecordSize = 68;
@@ -32,8 +21,8 @@ bool HasNul(const uint8_t* p, size_t n) { return std::memchr(p, 0, n) != nullptr
 bool IsLogBlock(const uint8_t* p, uint32_t n) {
   if (n == 0) return true;
   if (n < kLogHeaderSize) return false;
-  const uint32_t count = GetU32(p + 8);
-  return GetU32(p) == n && GetU32(p + 4) == kLogHeaderSize && GetU32(p + 12) == kLogRecordSize &&
+  const uint32_t count = ReadLe32(p + 8);
+  return ReadLe32(p) == n && ReadLe32(p + 4) == kLogHeaderSize && ReadLe32(p + 12) == kLogRecordSize &&
          count <= (n - kLogHeaderSize) / kLogRecordSize &&
          n == kLogHeaderSize + kLogRecordSize * count;
 }
@@ -43,14 +32,14 @@ bool IsLogBlock(const uint8_t* p, uint32_t n) {
 void EncodeSaveTime(const SaveTime& t, uint8_t* out) {
   const uint16_t v[8] = {t.year, t.month, t.dayOfWeek, t.day,
                          t.hour, t.minute, t.second, t.milliseconds};
-  for (int i = 0; i < 8; ++i) PutU16(out + 2 * i, v[i]);
+  for (int i = 0; i < 8; ++i) WriteLe16(out + 2 * i, v[i]);
 }
 
 SaveTime DecodeSaveTime(const uint8_t* in) {
   SaveTime t;
   uint16_t* v[8] = {&t.year, &t.month, &t.dayOfWeek, &t.day,
                     &t.hour, &t.minute, &t.second, &t.milliseconds};
-  for (int i = 0; i < 8; ++i) *v[i] = GetU16(in + 2 * i);
+  for (int i = 0; i < 8; ++i) *v[i] = ReadLe16(in + 2 * i);
   return t;
 }
 
@@ -93,11 +82,11 @@ std::vector<uint8_t> EncodeSaveSlotRecord(const SaveSlotRecord& r) {
   EncodeSaveTime(r.time, p);
   // The thumbnail's bitmap header: 112 x 84 top-down, one plane, 24 bits, no compression.
   uint8_t* info = p + kSaveThumbnailInfoAt;
-  PutU32(info, 40);
-  PutU32(info + 4, 112);
-  PutU32(info + 8, uint32_t(-84));
-  PutU16(info + 12, 1);
-  PutU16(info + 14, 24);
+  WriteLe32(info, 40);
+  WriteLe32(info + 4, 112);
+  WriteLe32(info + 8, uint32_t(-84));
+  WriteLe16(info + 12, 1);
+  WriteLe16(info + 14, 24);
   if (r.thumbnail.size() == kSaveThumbnailPixelSize)
     std::memcpy(p + kSaveThumbnailPixelsAt, r.thumbnail.data(), kSaveThumbnailPixelSize);
   std::memcpy(p + kSaveTextsAt, r.texts, sizeof r.texts);
@@ -105,7 +94,7 @@ std::vector<uint8_t> EncodeSaveSlotRecord(const SaveSlotRecord& r) {
   if (!r.flags.empty()) std::memcpy(at, r.flags.data(), r.flags.size());
   at += r.flags.size();
   for (int32_t v : r.variables) {
-    PutU32(at, uint32_t(v));
+    WriteLe32(at, uint32_t(v));
     at += 4;
   }
   if (r.hasSoundState) {
@@ -114,7 +103,7 @@ std::vector<uint8_t> EncodeSaveSlotRecord(const SaveSlotRecord& r) {
   }
   std::memcpy(at, r.imageName, kSaveImageNameSize);
   at += kSaveImageNameSize;
-  PutU32(at, uint32_t(r.vramLog.size()));
+  WriteLe32(at, uint32_t(r.vramLog.size()));
   at += 4;
   if (!r.vramLog.empty()) std::memcpy(at, r.vramLog.data(), r.vramLog.size());
   return out;
@@ -132,7 +121,7 @@ SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t 
   auto logSizeFor = [&](uint32_t soundSize, bool slackAllowed, uint32_t& n) {
     const uint64_t nAt = base + soundSize + kSaveImageNameSize;
     if (nAt + 4 > size) return false;
-    n = GetU32(data + nAt);
+    n = ReadLe32(data + nAt);
     const uint64_t end = nAt + 4 + n;
     return end <= size && IsLogBlock(data + nAt + 4, n) && (end == size || (slackAllowed && n));
   };
@@ -154,7 +143,7 @@ SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t 
   if (!HasNul(name, kSaveImageNameSize)) return SaveRecordError::ImageName;
   const uint8_t* log = name + kSaveImageNameSize + 4;
   if (logSize) {
-    const uint32_t count = GetU32(log + 8);
+    const uint32_t count = ReadLe32(log + 8);
     for (uint32_t i = 0; i < count; ++i)
       if (!HasNul(log + kLogHeaderSize + kLogRecordSize * i + kLogNameAt, kLogNameSize))
         return SaveRecordError::LogNames;
@@ -167,7 +156,7 @@ SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t 
   out.flags.assign(data + kSaveFlagsAt, data + kSaveFlagsAt + flagBytes);
   out.variables.resize(variableCount);
   for (uint32_t i = 0; i < variableCount; ++i)
-    out.variables[i] = int32_t(GetU32(data + kSaveFlagsAt + flagBytes + 4 * i));
+    out.variables[i] = int32_t(ReadLe32(data + kSaveFlagsAt + flagBytes + 4 * i));
   out.hasSoundState = soundSize != 0;
   std::memset(out.soundState, 0, sizeof out.soundState);
   if (soundSize) std::memcpy(out.soundState, sound, kSaveSoundStateSize);

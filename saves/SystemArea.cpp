@@ -11,6 +11,7 @@
 
 #include "files/SaveFile.h"
 #include "files/SaveFileEdit.h"
+#include "platform/ByteOrder.h"
 #include "platform/ShiftJis.h"
 #include "saves/GameSaves.h"
 #include "script/ScriptBlockFile.h"
@@ -62,7 +63,7 @@ uint16_t ReadCountWord(const CSaveFile& file, uint32_t entry) {
   const SaveDirEntry& e = file.m_directory[entry];
   uint8_t b[4];
   if (!file.IsOpen() || !e.offset || file.m_file.ReadAt(e.offset, b, 4) != 4) return 0;
-  return uint16_t(GetU32LE(b));
+  return uint16_t(ReadLe32(b));
 }
 
 }  // namespace
@@ -127,10 +128,10 @@ void CGameSaves::AllocSystemArea(uint16_t flagCount, uint16_t variableCount) {
     const uint32_t varBytes = 4u * variableCount;
     uint8_t word[4];
     ok = edit.IsReady() && edit.AppendEntry(kStoredFlagsEntry, flagBytes + 4, 0);
-    PutU32LE(word, flagCount);
+    WriteLe32(word, flagCount);
     ok = ok && edit.WriteAt(edit.m_directory[kStoredFlagsEntry].offset, word, 4);
     ok = ok && edit.AppendEntry(kStoredVariablesEntry, varBytes + 4, 0);
-    PutU32LE(word, variableCount);
+    WriteLe32(word, variableCount);
     ok = ok && edit.WriteAt(edit.m_directory[kStoredVariablesEntry].offset, word, 4) &&
          edit.Commit();
   } else if (flagsEntry.offset <= fileSize && varsEntry.offset <= fileSize) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
-void Put(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
+void Put(std::vector<uint8_t>& b, size_t at, uint32_t v) { WriteLe32(&b[at], v); }
 
 // One log record: slot, type, destination and source {0, 0, w, h}, colour, operation 1.
 void AppendLogRecord(std::vector<uint8_t>& b, uint32_t slot, uint32_t type, uint32_t w,
