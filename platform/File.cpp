@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -127,6 +128,46 @@ void CFile::Close() {
   m_fd = -1;
   m_windowed = false;
   m_base = m_length = m_pos = 0;
+}
+
+WholeFileResult ReadWholeRegularFile(const std::string& hostPath, size_t maxSize,
+                                     std::vector<uint8_t>& out) {
+  out.clear();
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return WholeFileResult::kMissing;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return WholeFileResult::kNotRegular;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxSize) {
+    ::close(fd);
+    return WholeFileResult::kTooLarge;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == out.size()) {
+      if (out.size() > maxSize) break;  // one byte beyond the limit was read
+      out.resize(std::min(maxSize + 1, out.size() + 4096));
+    }
+    ssize_t r = ::read(fd, out.data() + done, out.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      out.clear();
+      return WholeFileResult::kMissing;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  out.resize(done);
+  if (done > maxSize) {
+    out.clear();
+    return WholeFileResult::kTooLarge;
+  }
+  return WholeFileResult::kRead;
 }
 
 void CMemFile::Attach(const uint8_t* data, uint32_t size) {

@@ -2,8 +2,10 @@
 // position, optionally limited to a window (one entry of a pack), and a memory file over bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A file opened on disk, or a window [offset, offset + length) onto one. Positions and lengths
 // are those of the window: position 0 is the window's first byte and reads stop at its end.
@@ -73,3 +75,16 @@ class CMemFile : public CFile {
   uint32_t m_size = 0;
   uint64_t m_pos = 0;
 };
+
+enum class WholeFileResult {
+  kRead,        // out holds the file
+  kMissing,     // no file of that name (or it cannot be opened)
+  kNotRegular,  // a folder, FIFO, device or socket in its place
+  kTooLarge,    // more than the limit
+};
+
+// Reads a whole regular file of at most maxSize bytes into out (cleared unless kRead). The file
+// is opened without blocking, so a FIFO or device under its name is refused instead of waited
+// on, and a file that grows past the limit while it is read counts as too large.
+WholeFileResult ReadWholeRegularFile(const std::string& hostPath, size_t maxSize,
+                                     std::vector<uint8_t>& out);
