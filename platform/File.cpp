@@ -30,11 +30,13 @@ bool CFile::OpenRead(const std::string& hostPath, bool sequential) {
 bool CFile::OpenReadWriteExclusive(const std::string& hostPath, bool* created) {
   Close();
   bool isNew = false;
-  int fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+  // Never through a symbolic link, and without waiting on a FIFO: only a regular file is used.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(hostPath.c_str(), flags);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(hostPath.c_str(), flags | O_CREAT | O_EXCL, 0644);
     isNew = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EEXIST) fd = ::open(hostPath.c_str(), flags);
   }
   if (fd < 0) return false;
   struct stat st;
@@ -43,6 +45,7 @@ bool CFile::OpenReadWriteExclusive(const std::string& hostPath, bool* created) {
     ::close(fd);
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (created) *created = isNew;
   m_fd = fd;
   return true;
@@ -116,6 +119,11 @@ int64_t CFile::Seek(int64_t offset, SeekOrigin origin) {
   if ((offset < 0 && from + offset < 0) || (offset > 0 && from > INT64_MAX - offset)) return -1;
   m_pos = static_cast<uint64_t>(from + offset);
   return static_cast<int64_t>(m_pos);
+}
+
+bool CFile::SetLength(uint64_t length) {
+  if (m_fd < 0 || m_windowed) return false;
+  return ::ftruncate(m_fd, static_cast<off_t>(length)) == 0;
 }
 
 bool CFile::Flush() {

@@ -23,7 +23,9 @@ class CFile {
   // Opens an existing file (host path) for reading; `sequential` is an access hint only.
   bool OpenRead(const std::string& hostPath, bool sequential);
   // Opens or creates a file for reading and writing and takes an exclusive advisory lock on it;
-  // fails when another holder has the lock. `created` tells whether the file did not exist.
+  // fails when another holder has the lock, and for anything but a regular file: a symbolic
+  // link (not followed), a FIFO (not waited on), a device. `created` tells whether the file did
+  // not exist.
   bool OpenReadWriteExclusive(const std::string& hostPath, bool* created);
   // Limits this object to `length` bytes from `offset` of the file and moves to its start.
   void SetWindow(uint64_t offset, uint64_t length);
@@ -39,6 +41,8 @@ class CFile {
   virtual int64_t Seek(int64_t offset, SeekOrigin origin);
   virtual uint64_t GetPosition() const { return m_pos; }
   virtual uint64_t GetLength() const;
+  // Cuts or extends the whole file (not a window) to length bytes.
+  bool SetLength(uint64_t length);
   // Pushes written data to the disk; false when that fails.
   virtual bool Flush();
   virtual void Close();

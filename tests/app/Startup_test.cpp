@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
@@ -172,6 +176,41 @@ TEST_F(ShellTest, StartCreatesTheWindowInOrder) {
   // The game clock was started by the creation.
   EXPECT_EQ(g_timerResolutionOn, 1);
   EXPECT_EQ(g_gameClock.m_now, 0u);
+}
+
+// A save file the start had to keep aside or refuse is reported once, with an exclamation.
+class SaveFileReportTest : public ShellTest {
+ protected:
+  // The texts of the message boxes the start showed, as UTF-8.
+  std::vector<std::string> StartAndReadMessages() {
+    EXPECT_TRUE(StartApp());
+    std::vector<std::string> texts;
+    for (const RecordedMessageBox& box : m_backend.MessageBoxes()) {
+      texts.push_back(SjisToUtf8(box.textSjis));
+      EXPECT_EQ(box.flags, kMbOk | kMbIconExclamation);
+    }
+    return texts;
+  }
+};
+
+TEST_F(SaveFileReportTest, UsableOrMissingFileSaysNothing) { EXPECT_TRUE(StartAndReadMessages().empty()); }
+
+TEST_F(SaveFileReportTest, DamagedFileKeptAside) {
+  WriteGameFile("MOLDAN.SAV", "short");
+  auto texts = StartAndReadMessages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("MOLDAN.SAV.damaged として残し"), std::string::npos) << texts[0];
+  EXPECT_EQ(ReadGameFile("MOLDAN.SAV.damaged"), "short");
+}
+
+TEST_F(SaveFileReportTest, LinkOutOfTheFolderRefused) {
+  const std::string outside = m_folder + "../qv_outside_" + std::to_string(getpid()) + ".sav";
+  ASSERT_EQ(symlink(outside.c_str(), (m_folder + "MOLDAN.SAV").c_str()), 0);
+  auto texts = StartAndReadMessages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("通常のファイルではない"), std::string::npos) << texts[0];
+  EXPECT_FALSE(g_saveFile.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(outside));
 }
 
 TEST_F(ShellTest, FailedWindowCreationEndsQuietly) {
