@@ -93,8 +93,8 @@ CSaveFile::CSaveFile() {
 CSaveFile::~CSaveFile() { Close(); }
 
 bool IsUsableSaveFileStart(const uint8_t* bytes, uint64_t length) {
-  return length >= kSaveFirstDataOffset && GetU32(bytes) == kSaveFirstDataOffset &&
-         GetU32(bytes + 4) == kSaveDirEntryCount;
+  return length >= kSaveFirstDataOffset && ReadLe32(bytes) == kSaveFirstDataOffset &&
+         ReadLe32(bytes + 4) == kSaveDirEntryCount;
 }
 
 std::string KeepDamagedCopy(const std::string& hostPath, const CFile& file) {

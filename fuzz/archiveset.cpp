@@ -23,7 +23,10 @@ struct Reader {
   const uint8_t* end;
   size_t Left() const { return static_cast<size_t>(end - at); }
   uint32_t Byte() { return at < end ? *at++ : 0; }
-  uint32_t U16() { return Byte() | Byte() << 8; }
+  uint32_t U16() {
+    uint32_t low = Byte();
+    return low | Byte() << 8;
+  }
   std::vector<uint8_t> Bytes(size_t n) {
     n = std::min(n, Left());
     std::vector<uint8_t> out(at, at + n);

@@ -7,11 +7,11 @@
 // then the mask file.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "graphics/RuleTransition.h"
+#include "platform/ByteOrder.h"
 #include "platform/HeadlessBackend.h"
 
 namespace {
@@ -25,13 +25,6 @@ class CQuietScreen : public CTransitionScreen {
   void BltToWindow(const CDibSurface&, const SurfaceRect&, SurfacePoint) override {}
   void RepaintNow(const SurfaceRect&) override {}
 };
-
-int32_t GetI32(const uint8_t* p) {
-  uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-  int32_t out;
-  std::memcpy(&out, &v, 4);
-  return out;
-}
 
 std::unique_ptr<CDibSurface> Picture(uint32_t seed) {
   auto s = std::make_unique<CDibSurface>();
@@ -63,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t mode = data[0] % 4;  // 3 is no mode at all
   const uint8_t reverse = data[1] & 1;
   const int16_t duration = static_cast<int16_t>(data[2] | data[3] << 8);
-  const int32_t stepDelay = GetI32(data + 4);
-  const int32_t value = GetI32(data + 8);
-  const int32_t fadeTime = GetI32(data + 12);
+  const int32_t stepDelay = ReadLeI32(data + 4);
+  const int32_t value = ReadLeI32(data + 8);
+  const int32_t fadeTime = ReadLeI32(data + 12);
   std::vector<uint8_t> mask;
   const bool haveMask = LoadRuleMask(data + kHeader, size - kHeader, mask);
   if (haveMask && mask.size() != size_t{kW} * kH) __builtin_trap();
