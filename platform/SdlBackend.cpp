@@ -515,6 +515,17 @@ bool CSdlBackend::HasPendingEvent() {
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
+bool CSdlBackend::IsClosePending() {
+  if (m_initialised) {
+    // Everything SDL holds is translated in order, so the loop later sees it as it came.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+  }
+  for (const PlatformEvent& e : m_pending)
+    if (e.type == PlatformEventType::Close) return true;
+  return false;
+}
+
 bool CSdlBackend::WaitForEvent(uint32_t timeoutMs) {
   if (!m_initialised) return false;
   if (!m_pending.empty()) return true;
