@@ -20,6 +20,7 @@
 #include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/ShellFixture.h"
+#include "tools/lib/QsxAssembler.h"
 
 namespace {
 
@@ -289,6 +290,36 @@ TEST_F(ShellTest, RunLoopIdlesUntilTheWindowCloses) {
 }  // namespace
 
 namespace {
+
+// A close request while a script runs a fade of many hours and then a long quake: each ends at
+// once, and the program closes as usual, writing the setup file.
+TEST_F(ShellTest, CloseDuringLongEffectsClosesAsUsual) {
+  for (const char* effect : {"84 v:500000000 v:-1 u8:0 u8:0 u8:255",  // fade to blue
+                             "87 u8:19 v:1 v:0 v:0 v:800 v:600 v:500000000 v:0 v:0",  // transition
+                             "99 v:100000 v:5 v:5 v:500000000",  // quake
+                             "98 u8:0 v:2 v:0 v:0 v:1600 v:600 v:0 v:0 v:800 v:600 v:0 v:0 v:800 v:0 v:65535"}) {
+    TearDown();
+    SetUp();
+    std::vector<uint8_t> start = BuildQsx(std::string("80 v:2 v:1600 v:600\n81 v:0 v:0 v:0\n") + effect +
+                                          "\nhalt\n");
+    WriteGameFile("QSX/START.qsx", std::string(start.begin(), start.end()));
+    int passes = 0;
+    const uint32_t begin = m_backend.GetTimeMs();
+    m_backend.SetPassHook([&] {
+      m_backend.AdvanceTime(5);
+      if (++passes == 40) {
+        PlatformEvent close;
+        close.type = PlatformEventType::Close;
+        m_backend.PushEvent(close);
+      }
+    });
+    EXPECT_EQ(g_theApp.Run(), 0) << effect;
+    EXPECT_LT(passes, 400) << effect;
+    EXPECT_LT(m_backend.GetTimeMs() - begin, 5000u) << effect;
+    EXPECT_EQ(g_mainWnd, nullptr) << effect;
+    EXPECT_FALSE(ReadGameFile("MOLDAN.SUF").empty()) << effect;
+  }
+}
 
 TEST_F(ShellTest, SmallServicesOfTheMainWindow) {
   g_theApp.m_scenarioFolder = ".\\";
