@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWnd.h"
+#include "app/MainWndScriptDisplay.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "platform/HeadlessBackend.h"
@@ -40,80 +42,13 @@ class CFuzzWindow : public CDisplayHost {
   std::vector<uint8_t> m_canvas = std::vector<uint8_t>(size_t{kScreenWidth} * kScreenHeight * 4);
 };
 
-// The script's display service straight onto the display, as the program binds it.
-class CFuzzScriptDisplay : public CNoScriptDisplay {
- public:
-  explicit CFuzzScriptDisplay(CDisplay& d) : m_d(d) {}
-  bool SetupVram(int32_t slot, int32_t w, int32_t h) override { return m_d.SetupVram(slot, w, h) != 0; }
-  void ShowVram(int32_t slot, int32_t x, int32_t y) override { m_d.ShowVram(slot, x, y); }
-  void HideDisplay() override { m_d.HideDisplay(); }
-  int32_t GetShownSlot() override { return m_d.GetShownSlot(); }
-  void FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b) override { m_d.FillVram(slot, r, g, b); }
-  void FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g, uint8_t b) override {
-    m_d.FadeColor(duration, slot, r, g, b);
-  }
-  bool LoadImageToVram(int32_t slot, const std::string& name) override {
-    return m_d.LoadImageToVram(slot, name.c_str()) != 0;
-  }
-  void CopyVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
-                int32_t dy) override {
-    m_d.CopyVram(s, x, y, w, h, d, dx, dy);
-  }
-  void CopyVramTransparent(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d,
-                           int32_t dx, int32_t dy) override {
-    m_d.CopyVramTransparent(s, x, y, w, h, d, dx, dy);
-  }
-  void BlendVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
-                 int32_t dy, int32_t a) override {
-    m_d.BlendVram(s, x, y, w, h, d, dx, dy, a);
-  }
-  void AlphaBlendVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
-                      int32_t dy, int32_t o) override {
-    m_d.AlphaBlendVram(s, x, y, w, h, d, dx, dy, o);
-  }
-  void Transition(const ScriptTransition& t) override {
-    m_d.Transition(t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11, t.p12,
-                   t.effect);
-  }
-  void FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y, int32_t w,
-                    int32_t h, int32_t invert) override {
-    m_d.FillRectVram(slot, r, g, b, x, y, w, h, invert);
-  }
-  void SetTextSize(int32_t height) override { m_d.SetTextSize(height); }
-  void SetTextStyle(int32_t bold, int32_t italic) override { m_d.SetTextStyle(bold, italic); }
-  void DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* s, int32_t n) override {
-    m_d.DrawTextStream(slot, x, y, s, n);
-  }
-  void RuleTransition(int32_t mode, int32_t slot, int32_t d, int32_t reverse, int32_t d2,
-                      const std::string& mask) override {
-    m_d.RuleTransition(mode, slot, d, reverse, d2, mask.c_str());
-  }
-  void StretchVram(int32_t mode, int32_t s, const SurfaceRect& a, int32_t d, const SurfaceRect& b) override {
-    m_d.StretchVram(mode, s, a, d, b);
-  }
-  bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
-                      SurfacePoint start, SurfacePoint end, int32_t d) override {
-    return m_d.StartScrollBox(mode, slot, &limit, &box, &start, &end, d);
-  }
-  bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t d) override {
-    return m_d.StartQuake(count, dx, dy, d);
-  }
-  void RestoreVramLog(const uint8_t* block, size_t length) override { m_d.RestoreVramLog(block, length); }
-  bool StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g, uint8_t b) override {
-    m_d.FadeColorNoLog(duration, -1, r, g, b);
-    return false;
-  }
-  void TransitionWithMedia(const ScriptTransition& t, bool, bool, int32_t) override { Transition(t); }
-
- private:
-  CDisplay& m_d;
-};
-
+// The script reaches the display through the program's own adapter, over a main window that
+// has no window of its own.
 class CFuzzHost : public CQsxMemoryHost {
  public:
-  explicit CFuzzHost(CDisplay& d) : m_display(d) {}
+  CFuzzHost(CMainWnd& window, CDisplay& d) : m_display(window, d) {}
   CScriptDisplay& GetDisplay() override { return m_display; }
-  CFuzzScriptDisplay m_display;
+  CMainWndScriptDisplay m_display;
 };
 
 }  // namespace
@@ -125,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CHeadlessBackend backend;
   static CFuzzWindow window;
   static CDisplay display(&window);
+  static CMainWnd mainWnd;
   static const bool ready = [] {
     SetPlatform(&backend);
     backend.SetPassHook([] { backend.AdvanceTime(40); });
@@ -152,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   QsxImage image;
   image.body.assign(data, data + size);
-  CFuzzHost host(display);
+  CFuzzHost host(mainWnd, display);
   host.m_settings[int(ScriptSetting::EffectSpeed)] = 90;
   host.AddFile("START.qsx", EncodeQsx(image));
   CScriptEngine engine(&host);
