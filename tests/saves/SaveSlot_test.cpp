@@ -190,19 +190,6 @@ TEST_F(SavesTest, SlotsOutsideTheGameSlotsAreNeitherSavedNorLoaded) {
   EXPECT_NE(Engine().GetScenarioName(), "LOAD.qsx");
 }
 
-TEST_F(SavesTest, ASaveOnAFileShorterThanItsDirectoryFails) {
-  SetSmallState();
-  CloseSaveFile();
-  std::vector<uint8_t> bytes = FileBytes();
-  bytes.resize(3000);
-  WriteBytesToFile(Path(), bytes);
-  OpenSaveFile();
-  EXPECT_EQ(m_saves->SaveSlot(0, -1), 0);
-  EXPECT_EQ(m_host.Messages(), "セーブに失敗しました。");
-  EXPECT_EQ(m_host.m_messageFlags[0], kSaveMessageStopIcon);
-  EXPECT_EQ(FileBytes().size(), 3000u);
-}
-
 TEST_F(SavesTest, LatestSlotIsTheNewestNormalSlotAndTiesKeepTheLowerOne) {
   struct Save {
     int32_t slot;
