@@ -116,7 +116,8 @@ class CSaveFile {
 
   // Off only for benchmarks and tests that need no disk sync of replaced contents.
   bool m_durable = true;
-  // Sees every step of ReplaceContents before it runs; returning false makes the step fail.
+  // Sees every step of ReplaceContents and WriteEntryBlock before it runs; returning false
+  // makes the step fail.
   std::function<bool(SaveCommitStep)> m_commitProbe;
 
   CFile m_file;  // data blocks are read and written here at offsets from the directory
