@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "FilesTestDir.h"
+#include "tests/support/FilesTestDir.h"
 #include "tools/lib/SaveFileImage.h"
 
 namespace {
