@@ -21,6 +21,7 @@ set(allowed_files
 set(allowed_includes
   graphics/DibSurface.cpp:app/ByteFunctions.h
   graphics/SurfaceDC.cpp:app/ByteFunctions.h
+  text/MessageLog.cpp:app/ByteFunctions.h
 )
 
 cmake_minimum_required(VERSION 3.25)

@@ -7,7 +7,7 @@
 
 #include "graphics/Display.h"
 #include "graphics/TextSettings.h"
-#include "graphics/TextStream.h"
+#include "graphics/TextStreamReader.h"
 
 void CDisplay::SetTextSize(int32_t height) {
   if (height >= 1) m_textHeight = height;
@@ -86,46 +86,46 @@ void CDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t*
   CDibSurface* s = GetVram(slot);
   if (!s || !stream || length <= 0) return;
   CFont font = MakeVramFont(m_textHeight, m_textBold ? 900 : 400, m_textItalic != 0);
-  const uint8_t* p = stream;
-  const uint8_t* end = stream + length;
+  CTextStreamReader reader(stream, length);
   int32_t penX = x;
   int32_t fixedPitch = 0;
-  auto colour = [this]() {
-    return MakeColorRef(m_textColour[2], m_textColour[1], m_textColour[0]);
-  };
   CTextSettings& settings = GetTextSettings();
   auto drawChar = [&](const char* ch) {
     int32_t saved = settings.SetFixedPitch(fixedPitch);
-    penX += s->DrawText(penX, y, colour(), &font, m_textHeight, ch, m_textSmooth);
+    penX += s->DrawTextRgb(penX, y, m_textColour[2], m_textColour[1], m_textColour[0], &font,
+                           m_textHeight, ch, m_textSmooth);
     settings.SetFixedPitch(saved);
   };
-  while (p < end) {
-    uint8_t code = *p++;
+  uint8_t code = 0;
+  while (reader.ReadCode(code)) {
     if (code == 0) break;
     if (code == 1) {
-      if (end - p < 3) break;
-      SetTextColour(p[0], p[1], p[2]);
-      p += 3;
+      uint8_t rgb[3];
+      if (!reader.ReadU8(rgb[0]) || !reader.ReadU8(rgb[1]) || !reader.ReadU8(rgb[2])) break;
+      SetTextColour(rgb[0], rgb[1], rgb[2]);
     } else if (code == 2) {
       fixedPitch = !fixedPitch;
     } else if (code == 10) {
       // Variable (u16), minimum digits, zero pad, half width.
-      if (end - p < 5) break;
-      int32_t var = p[0] | p[1] << 8;
+      uint16_t var = 0;
+      uint8_t digits = 0, zeroPad = 0, halfWidth = 0;
+      if (!reader.ReadU16(var) || !reader.ReadU8(digits) || !reader.ReadU8(zeroPad) ||
+          !reader.ReadU8(halfWidth))
+        break;
       char text[600];
-      NumberToText(var, p[2], p[3], text, sizeof(text), p[4]);
-      p += 5;
+      NumberToText(var, digits, zeroPad, text, sizeof(text), halfWidth);
       size_t len = std::strlen(text);
       for (size_t k = 0; k < len; k += 2) {
         char pair[3] = {text[k], k + 1 < len ? text[k + 1] : '\0', '\0'};
-        int32_t saved = settings.SetFixedPitch(fixedPitch);
-        penX += s->DrawTextRgb(penX, y, m_textColour[2], m_textColour[1], m_textColour[0], &font,
-                               m_textHeight, pair, m_textSmooth);
-        settings.SetFixedPitch(saved);
+        drawChar(pair);
       }
     } else if (code == 0xFF) {
-      char ch[3];
-      while (ReadTextModeChar(stream, p, end, ch)) drawChar(ch);
+      TextStreamChar c;
+      while (reader.PeekChar(c)) {
+        reader.TakeChar();
+        drawChar(c.bytes);
+      }
+      reader.EndText();
     }
   }
   RepaintSlotRect(SlotIndex(slot), {x - 2, y - 2, penX + 2, y + m_textHeight + 2});

@@ -1,5 +1,6 @@
 // Scenario assembler.
 #include "tools/lib/QsxAssembler.h"
+#include "tools/lib/TextStreamWriter.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -160,6 +161,13 @@ struct Assembler {
       if (!Unquote(arg, bytes, error)) return false;
       ops.insert(ops.end(), bytes.begin(), bytes.end());
       if (kind != "str") ops.push_back(0);
+      return true;
+    }
+    if (kind == "msg") {
+      std::string source;
+      CompiledText text;
+      if (!Unquote(arg, source, error) || !CompileText(source, text, error)) return false;
+      ops.insert(ops.end(), text.stream.begin(), text.stream.end());
       return true;
     }
     if (kind == "bytes") {

@@ -13,7 +13,8 @@
 // Operands: u8:N u16:N u32:N (little-endian), v:N (immediate value), var:N (variable), rnd:N
 // (random below N), rndvar:N (random below variable N), word:N (raw 32-bit value word), @label
 // (u16 label index), name:"…" and text:"…" (Shift-JIS, NUL-terminated), str:"…" (no
-// terminator), cr (byte 13), bytes:01,02 (raw hex), len:N (force the length field), hdr3
+// terminator), msg:"…" (a compiled text stream in the readable form of TextStreamWriter.h),
+// cr (byte 13), bytes:01,02 (raw hex), len:N (force the length field), hdr3
 // (force the three-byte header). Strings are UTF-8 in the source, with \" \\ \n \r \0 \xHH.
 #pragma once
 
