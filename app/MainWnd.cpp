@@ -10,13 +10,13 @@
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
+#include "app/MainWndScriptHost.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
 #include "app/MainWndSoundHost.h"
-#include "script/MainWndScriptHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
@@ -146,7 +146,7 @@ int32_t CMainWnd::OnCreate() {
     g_saveFile.Open(savePath);
   }
   // The script engine; without its scenario buffer the game cannot run.
-  m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>());
+  m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>(*this));
   if (!m_scriptEngine->HasScenarioBuffer()) return -1;
   // The cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;

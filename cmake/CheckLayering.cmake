@@ -9,12 +9,6 @@
 # Files still waiting for their seams, each exempt from both checks until its work lands. Keep
 # this list exact: remove a file as soon as it is clean, and add none.
 set(allowed_files
-  # The script subsystem's adapters and host headers, moving to app/ with the script seams:
-  script/MainWndScriptHost.cpp
-  script/MainWndScriptHost.h
-  script/ScriptDisplay.h
-  script/ScriptDisplayMainWnd.cpp
-  script/ScriptDisplayMainWnd.h
 )
 # Single includes still waiting, as <file>:<included header>: the byte functions move from app/
 # to platform/.
