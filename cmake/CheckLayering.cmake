@@ -6,17 +6,12 @@
 #
 #   cmake -DQV_ROOT=<source dir> "-DQV_SUBSYSTEMS=platform;files;..." -P CheckLayering.cmake
 
-# Files still waiting for their seams, each exempt from both checks until its work lands. Keep
-# this list exact: remove a file as soon as it is clean, and add none.
-set(allowed_files
-)
-# Single includes still waiting, as <file>:<included header>: the byte functions move from app/
-# to platform/.
-set(allowed_includes
-  graphics/DibSurface.cpp:app/ByteFunctions.h
-  graphics/SurfaceDC.cpp:app/ByteFunctions.h
-  text/MessageLog.cpp:app/ByteFunctions.h
-)
+# Files waiting for their seams, each exempt from both checks until its work lands, and single
+# includes waiting, as <file>:<included header>. Both are empty: every folder keeps to the order.
+# Should an entry ever be needed, keep it exact: an entry that is clean again fails the check
+# until it is removed.
+set(allowed_files)
+set(allowed_includes)
 
 cmake_minimum_required(VERSION 3.25)
 if(NOT QV_ROOT OR NOT QV_SUBSYSTEMS)

@@ -141,8 +141,8 @@ bool CDisplay::DrawTextToSurface(CDibSurface* surface, int32_t x, int32_t y, con
                              static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), &font,
                              fontHeight, text, smooth, spacing);
   int32_t bytes = static_cast<int32_t>(std::strlen(text));
-  auto sat = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  *outRect = {x, y, sat(x + int64_t{bytes} * fontHeight), sat(int64_t{y} + fontHeight + extraHeight)};
+  *outRect = {x, y, SaturateInt32(x + int64_t{bytes} * fontHeight),
+              SaturateInt32(int64_t{y} + fontHeight + extraHeight)};
   return true;
 }
 

@@ -21,6 +21,7 @@ class CCallRecord {
     out << name << '(';
     const char* sep = "";
     ((out << sep << Text(args), sep = ","), ...);
+    (void)sep;
     out << ')';
     m_calls.push_back(out.str());
   }
