@@ -19,8 +19,9 @@
 
 namespace {
 
-// The window the display paints on; pictures exist for every name, in a few sizes.
-class CFuzzWindow : public CDisplayHost {
+// The window the display paints on; pictures exist for every name, in a few sizes; effects take
+// their speed from the save file's header.
+class CFuzzWindow : public CNoDisplayWindow, public CNoDisplayGame {
  public:
   void RepaintNow(const SurfaceRect& rect) override {
     if (m_display) m_display->Paint(&rect);
@@ -38,6 +39,7 @@ class CFuzzWindow : public CDisplayHost {
     for (int32_t i = 0; i < w * h; ++i) s->GetAlpha()[i] = static_cast<uint8_t>(i * 37 + hash);
     return s;
   }
+  CSaveFile* GetSaveFile() override { return &g_saveFile; }
   CDisplay* m_display = nullptr;
   std::vector<uint8_t> m_canvas = std::vector<uint8_t>(size_t{kScreenWidth} * kScreenHeight * 4);
 };
@@ -59,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // dozen frames. All slots together hold at most 64 MiB.
   static CHeadlessBackend backend;
   static CFuzzWindow window;
-  static CDisplay display(&window);
+  static CDisplay display(&window, &window);
   static CMainWnd mainWnd;
   static const bool ready = [] {
     SetPlatform(&backend);

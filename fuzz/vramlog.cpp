@@ -11,7 +11,7 @@ namespace {
 // Pictures exist for every name, small, so the picture path is replayed too. Repaints are not
 // drawn: painting the window is the display target's business, and a full repaint per set-up
 // would cost more than the whole replay.
-class CFuzzHost : public CDisplayHost {
+class CFuzzHost : public CNoDisplayWindow, public CNoDisplayGame {
  public:
   void RepaintNow(const SurfaceRect&) override {}
   uint8_t* GetCanvasPixels() override { return m_canvas.get(); }
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One display for the whole run: a new one clears three 800x600 surfaces, which cost far more
   // than a replay. Each input starts from the same slots (0 and 1 of 800x600, no others); pixels an earlier input left in slots 0 and 1 change no path the replay takes.
   static CFuzzHost host;
-  static CDisplay display(&host);
+  static CDisplay display(&host, &host);
   static const bool ready = display.Init() != 0;
   if (!ready) return 0;
   for (int32_t slot = 0; slot < kVramSlotCount; ++slot) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/InputState.h"
 #include "platform/PlatformBackend.h"
 
 uint32_t TransitionNow() { return PlatformTimeMs(); }
@@ -21,13 +20,28 @@ void TransitionWaitUntil(uint32_t t) {
   while (!TimeReached(TransitionNow(), t) && !TransitionCloseRequested()) TransitionIdle();
 }
 
+namespace {
+
+CSkipRequestSource* installedSkipSource = nullptr;
+
+}  // namespace
+
+CSkipRequestSource* SetSkipRequestSource(CSkipRequestSource* source) {
+  CSkipRequestSource* old = installedSkipSource;
+  installedSkipSource = source;
+  return old;
+}
+
 bool TransitionCloseRequested() {
   CPlatformBackend* p = GetPlatform();
   return p && p->IsClosePending();
 }
 
 bool TransitionSkipRequested() {
-  return (g_input && g_input->IsSkipRequested()) || TransitionCloseRequested();
+  static CNoSkipRequests none;
+  CSkipRequestSource& source =
+      installedSkipSource ? *installedSkipSource : static_cast<CSkipRequestSource&>(none);
+  return source.IsSkipRequested() || TransitionCloseRequested();
 }
 
 int32_t ScaleEffectDuration(int32_t duration, uint8_t effectSpeed, bool skipping) {
