@@ -12,7 +12,7 @@
 #include "files/SaveFile.h"
 #include "platform/ShiftJis.h"
 #include "saves/GameSaves.h"
-#include "tests/files/FilesTestDir.h"
+#include "tests/support/FilesTestDir.h"
 #include "tests/support/SaveGameFakeHost.h"
 #include "tests/support/ScriptTestRig.h"
 #include "tools/lib/QsxAssembler.h"
