@@ -17,6 +17,8 @@ bool CSilentBuffer::Create(CAudioDevice* device, uint32_t rate, uint16_t channel
   m_bits = bits;
   m_lengthMs = ms;
   FillSilence();
+  // Silent either way; at the lowest volume the mixer only moves its position.
+  m_buffer->SetVolume(kVolumeSilent);
   m_buffer->SetCurrentPosition(0);
   if (!m_buffer->Play(true)) {
     m_buffer.reset();

@@ -51,6 +51,7 @@ bool CStreamPlayer::Create(CAudioDevice* device, uint32_t rate, uint16_t channel
   m_globalFocus = globalFocus;
   m_quit = false;
   for (CSyncEvent& e : m_events) e.Reset();
+  m_primeEvent.Reset();
   m_fadeEvent.Reset();
   if (!PrepareChannelBuffer(format, m_current) || !PrepareChannelBuffer(format, m_idle)) {
     Destroy();
@@ -71,6 +72,7 @@ void CStreamPlayer::Destroy() {
   m_fadeEvent.Set();
   m_fadeThread.Join();
   for (CSyncEvent& e : m_events) e.Set();
+  m_primeEvent.Set();
   m_refillThread.Join();
   std::lock_guard<std::recursive_mutex> lock(m_lock);
   for (StreamChannel& ch : m_channels) ch.buffer.reset();
@@ -241,13 +243,12 @@ void CStreamPlayer::Play(uint32_t fadeMs, uint8_t loop) {
   if (ch.isOgg && src.oggOpen) ov_raw_seek(&src.ogg, 0);
   // Notifications from this channel's last piece would refill quarters just filled.
   for (int k = 0; k < 4; ++k) m_events[4 * m_current + k].Reset();
-  uint8_t *p1 = nullptr, *p2 = nullptr;
-  uint32_t n1 = 0, n2 = 0;
-  if (ch.buffer->Lock(0, ch.quarterBytes * 3, &p1, &n1, &p2, &n2)) {
-    Fill(ch, p1, n1);
-    if (p2) Fill(ch, p2, n2);
-    ch.buffer->Unlock();
-  }
+  // The first quarter is filled here, the next two at once by the refill thread: the first
+  // period can be mixed without waiting for nine seconds of decoding.
+  FillQuarter(ch, 0);
+  ch.primeNext = 1;
+  ch.primeEnd = 3;
+  m_primeEvent.Set();
   StreamChannel& other = m_channels[m_idle];
   if (fadeMs > 0) {
     m_fadeTotal = fadeMs;
@@ -472,13 +473,7 @@ bool CStreamPlayer::ReadOgg(StreamChannel& ch, uint8_t* out, uint32_t size) {
   return true;
 }
 
-void CStreamPlayer::RefillQuarter(int event) {
-  std::lock_guard<std::recursive_mutex> lock(m_lock);
-  m_events[event].Reset();
-  StreamChannel& ch = m_channels[event / 4];
-  if (!ch.buffer || ch.quarterBytes == 0) return;
-  // The quarter that just played is refilled: the play cursor has moved into the next one.
-  uint32_t quarter = (event % 4 + 3) % 4;
+void CStreamPlayer::FillQuarter(StreamChannel& ch, uint32_t quarter) {
   uint8_t *p1 = nullptr, *p2 = nullptr;
   uint32_t n1 = 0, n2 = 0;
   if (ch.buffer->Lock(quarter * ch.quarterBytes, ch.quarterBytes, &p1, &n1, &p2, &n2)) {
@@ -486,30 +481,55 @@ void CStreamPlayer::RefillQuarter(int event) {
     if (p2) Fill(ch, p2, n2);
     ch.buffer->Unlock();
   }
+}
+
+void CStreamPlayer::ServicePrime() {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_primeEvent.Reset();
+  for (StreamChannel& ch : m_channels) {
+    if (!ch.buffer || ch.quarterBytes == 0) continue;
+    while (ch.primeNext < ch.primeEnd) FillQuarter(ch, ch.primeNext++);
+  }
+}
+
+void CStreamPlayer::RefillQuarter(int event) {
+  std::lock_guard<std::recursive_mutex> lock(m_lock);
+  m_events[event].Reset();
+  StreamChannel& ch = m_channels[event / 4];
+  if (!ch.buffer || ch.quarterBytes == 0) return;
+  // Quarters Play left come first, so the music stays in order.
+  while (ch.primeNext < ch.primeEnd) FillQuarter(ch, ch.primeNext++);
+  // The quarter that just played is refilled: the play cursor has moved into the next one.
+  FillQuarter(ch, (event % 4 + 3) % 4);
   ch.refills++;
   CheckEnded(ch);
 }
 
 bool CStreamPlayer::IsRefillPending() const {
-  for (const CSyncEvent& e : m_events)
-    if (e.IsSet()) return true;
+  auto anySet = [this] {
+    if (m_primeEvent.IsSet()) return true;
+    for (const CSyncEvent& e : m_events)
+      if (e.IsSet()) return true;
+    return false;
+  };
+  if (anySet()) return true;
   // A refill in progress holds the lock.
   std::lock_guard<std::recursive_mutex> lock(m_lock);
-  for (const CSyncEvent& e : m_events)
-    if (e.IsSet()) return true;
-  return false;
+  return anySet();
 }
 
 void CStreamPlayer::ServiceRefills() {
+  if (m_primeEvent.IsSet()) ServicePrime();
   for (int e = 0; e < 8; ++e)
     if (m_events[e].IsSet()) RefillQuarter(e);
 }
 
 void CStreamPlayer::RefillThreadProc() {
-  CSyncEvent* events[8];
+  CSyncEvent* events[9];
   for (int e = 0; e < 8; ++e) events[e] = &m_events[e];
+  events[8] = &m_primeEvent;
   while (!m_quit) {
-    int e = WaitForAnyEvent(events, 8, kWaitInfinite);
+    int e = WaitForAnyEvent(events, 9, kWaitInfinite);
     if (m_quit || e < 0) break;
     ServiceRefills();
   }

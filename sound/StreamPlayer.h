@@ -44,6 +44,9 @@ struct StreamChannel {
   uint64_t written = 0;
   uint64_t endAt = UINT64_MAX;
   uint64_t refills = 0;
+  // Quarters after the first that Play left to the refill thread (filled in order).
+  uint32_t primeNext = 0;
+  uint32_t primeEnd = 0;
 };
 
 class CStreamPlayer {
@@ -112,6 +115,8 @@ class CStreamPlayer {
   bool ReopenOgg(StreamSource& source);
   void Finish(StreamChannel& channel, uint8_t* out, uint32_t done, uint32_t size);
   void RefillQuarter(int event);
+  void FillQuarter(StreamChannel& channel, uint32_t quarter);
+  void ServicePrime();
   void CheckEnded(StreamChannel& channel);
   bool ChannelPlays(const StreamChannel& channel) const;
   uint32_t FadeOutStep(uint8_t index);
@@ -128,6 +133,7 @@ class CStreamPlayer {
   int32_t m_volume = 0;
   CSyncThread m_refillThread;
   CSyncEvent m_events[8];  // 0-3 the quarters of stream channel 0, 4-7 of channel 1
+  CSyncEvent m_primeEvent;  // Play left quarters to fill
   CSyncThread m_fadeThread;
   CSyncEvent m_fadeEvent;
   uint32_t m_fadeLast = 0;
