@@ -4,54 +4,34 @@
 // mixing, refills and fade steps) against the 1000 ms real time allows (the goal: under 1%,
 // 10 ms). A memcpy of the bytes one second of that music holds stands beside them.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "SoundBenchFiles.h"
 #include "platform/AudioDevice.h"
 #include "sound/SoundManager.h"
 #include "sound/StreamPlayer.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr uint32_t kRate = 44100;
-
-bool Run(std::vector<std::string> argv) {
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // 20 s of stereo music-like sound as Ogg Vorbis, made once with sox and oggenc.
 const std::vector<uint8_t>& MusicOgg() {
   static const std::vector<uint8_t> file = [] {
     std::string dir = "/tmp/qv-bench-" + std::to_string(getuid());
     std::string wav = dir + "/music.wav", ogg = dir + "/music.ogg";
-    if (!Run({"mkdir", "-p", dir}) ||
-        !Run({"sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "20", "pluck",
-              "C3", "pluck", "E3", "tremolo", "2", "40", "vol", "0.4"}) ||
-        !Run({"oggenc", "-Q", "-q", "4", "-o", ogg, wav}))
+    if (!RunBenchTool({"mkdir", "-p", dir}) ||
+        !RunBenchTool({"sox", "-n",    "-r", "44100", "-c", "2",       "-b", "16", wav,   "synth",
+                       "20",  "pluck", "C3", "pluck", "E3", "tremolo", "2",  "40", "vol", "0.4"}) ||
+        !RunBenchTool({"oggenc", "-Q", "-q", "4", "-o", ogg, wav}))
       return std::vector<uint8_t>();
-    return ReadAll(ogg);
+    return ReadBenchFile(ogg);
   }();
   return file;
 }
@@ -59,14 +39,17 @@ const std::vector<uint8_t>& MusicOgg() {
 // A short mono effect or voice as a PCM WAVE image.
 std::vector<uint8_t> Wave(uint32_t frames) {
   std::vector<uint8_t> out(44 + frames * 2);
-  std::memcpy(out.data(), "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data", 40);
+  std::memcpy(
+      out.data(),
+      "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data", 40);
   WriteLe32(&out[4], static_cast<uint32_t>(out.size() - 8));
   WriteLe32(&out[40], frames * 2);
-  for (uint32_t i = 0; i < frames; ++i) WriteLe16(&out[44 + 2 * i], static_cast<uint16_t>((i * 97) & 0x3FFF));
+  for (uint32_t i = 0; i < frames; ++i)
+    WriteLe16(&out[44 + 2 * i], static_cast<uint16_t>((i * 97) & 0x3FFF));
   return out;
 }
 
-class CBenchFiles : public CSoundFiles {
+class CBenchFiles : public CNoSoundFiles {
  public:
   uint8_t* LoadEffectFile(const char* name, uint32_t& size) override { return Find(name, size); }
   uint8_t* LoadVoiceFile(const char* name, uint32_t& size) override { return Find(name, size); }
@@ -81,10 +64,6 @@ class CBenchFiles : public CSoundFiles {
     loop.start = 0;
     loop.end = size;
     return true;
-  }
-  void CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) override {
-    intro.handle.reset();
-    loop.handle.reset();
   }
   std::map<std::string, std::vector<uint8_t>> files;
 

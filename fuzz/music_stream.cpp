@@ -10,24 +10,12 @@
 
 namespace {
 
-class CFuzzFiles : public CSoundFiles {
+class CFuzzFiles : public CNoSoundFiles {
  public:
-  uint8_t* LoadEffectFile(const char*, uint32_t& size) override {
-    size = 0;
-    return nullptr;
-  }
-  uint8_t* LoadVoiceFile(const char*, uint32_t& size) override {
-    size = 0;
-    return nullptr;
-  }
   bool OpenMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) override {
     if (intro.name) Open(intro);
     Open(loop);
     return true;
-  }
-  void CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) override {
-    intro.handle.reset();
-    loop.handle.reset();
   }
   std::vector<uint8_t> bytes;
 

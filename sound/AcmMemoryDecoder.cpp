@@ -5,8 +5,8 @@
 
 #include "platform/AcmConverter.h"
 
-bool FindWaveChunks(const uint8_t* data, uint32_t size, WaveFormat* format,
-                    const uint8_t** pcmData, uint32_t* pcmSize) {
+bool FindWaveChunks(const uint8_t* data, uint32_t size, WaveFormat* format, const uint8_t** pcmData,
+                    uint32_t* pcmSize) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
       std::memcmp(data + 8, "WAVE", 4) != 0)
     return false;

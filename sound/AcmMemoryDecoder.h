@@ -10,8 +10,8 @@
 // Walks the chunks of a RIFF "WAVE" image from byte 12 to the end of the block and takes the
 // last "fmt " and the last "data" chunk (a chunk cut off by the end of the block keeps the bytes
 // present). False unless the image opens with "RIFF" and "WAVE" and holds both chunks.
-bool FindWaveChunks(const uint8_t* data, uint32_t size, WaveFormat* format,
-                    const uint8_t** pcmData, uint32_t* pcmSize);
+bool FindWaveChunks(const uint8_t* data, uint32_t size, WaveFormat* format, const uint8_t** pcmData,
+                    uint32_t* pcmSize);
 
 class CAcmMemoryDecoder : public CMemorySoundDecoder {
  public:

@@ -122,7 +122,8 @@ void CCdAudio::Play() {
   if (m_track <= 0) return;
   if (m_playing) StopAndClose();
   uint32_t from = 0, to = 0;
-  bool ok = OpenDevice() && GetTrackRange(&from, &to, m_track) && m_device->Play(true, from, true, to);
+  bool ok =
+      OpenDevice() && GetTrackRange(&from, &to, m_track) && m_device->Play(true, from, true, to);
   if (!ok) {
     // No disc, or a track that cannot be played: the request is forgotten.
     CloseDevice();
@@ -204,24 +205,25 @@ bool CCdAudio::FadeOut(uint32_t ms) {
     StopAndClose();
     return true;
   }
+  StartFade(ms, true);
+  return true;
+}
+
+void CCdAudio::StartFade(uint32_t ms, bool out) {
   m_fadeStartLevel = m_mixer->GetLevel(CMixer::kCdGroup);
   m_fadeStartTime = 0;
   m_fadeDuration = ms;
-  m_fadeActive = m_fadingOut = 1;
-  m_fadingIn = m_fadeDone = m_fadeStarted = 0;
+  m_fadeActive = 1;
+  m_fadingOut = out ? 1 : 0;
+  m_fadingIn = out ? 0 : 1;
+  m_fadeDone = m_fadeStarted = 0;
   m_lastLevel = -1;
-  return true;
 }
 
 bool CCdAudio::FadeIn(uint32_t ms) {
   if (m_playing) return false;
   if (!m_mixer || !m_mixer->HasLine(CMixer::kCdGroup)) return true;
-  m_fadeStartLevel = m_mixer->GetLevel(CMixer::kCdGroup);
-  m_fadeStartTime = 0;
-  m_fadeDuration = ms;
-  m_fadeActive = m_fadingIn = 1;
-  m_fadingOut = m_fadeDone = m_fadeStarted = 0;
-  m_lastLevel = -1;
+  StartFade(ms, false);
   return true;
 }
 

@@ -83,6 +83,8 @@ class CCdAudio {
 
  private:
   bool OpenDevice();
+  // Starts a fade of the CD group from its level now; its clock starts at the next tick.
+  void StartFade(uint32_t ms, bool out);
   void CloseDevice();
 
   CCdHost* m_host;

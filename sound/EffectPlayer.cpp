@@ -190,9 +190,7 @@ bool CEffectPlayer::Create(CAudioDevice* device, CSoundFiles* files, const int32
   m_files = files ? files : NoSoundFiles();
   m_curve = curve;
   m_curveLength = curveLength;
-  m_quit = false;
-  m_fadeEvent.Reset();
-  if (threads && !m_fadeThread.Start([this] { FadeThreadProc(); })) {
+  if (threads && !m_fadeThread.Start([this](uint32_t now) { return StepFades(now); })) {
     m_directSound = nullptr;
     return false;
   }
@@ -200,9 +198,7 @@ bool CEffectPlayer::Create(CAudioDevice* device, CSoundFiles* files, const int32
 }
 
 void CEffectPlayer::Destroy() {
-  m_quit = true;
-  m_fadeEvent.Set();
-  m_fadeThread.Join();
+  m_fadeThread.Stop();
   std::lock_guard<std::mutex> lock(m_lock);
   m_slots.clear();
   m_directSound = nullptr;
@@ -246,14 +242,14 @@ void CEffectPlayer::Play(int index, uint8_t loop, uint32_t fadeMs) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (index < 0 || static_cast<size_t>(index) >= m_slots.size()) return;
   m_slots[index]->Play(loop, fadeMs, PlatformTimeMs());
-  if (fadeMs > 0) m_fadeEvent.Set();
+  if (fadeMs > 0) m_fadeThread.Signal();
 }
 
 void CEffectPlayer::Stop(int index, uint32_t fadeMs) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (index < 0 || static_cast<size_t>(index) >= m_slots.size()) return;
   m_slots[index]->Stop(fadeMs, PlatformTimeMs());
-  if (fadeMs > 0) m_fadeEvent.Set();
+  if (fadeMs > 0) m_fadeThread.Signal();
 }
 
 void CEffectPlayer::StopAll(uint32_t fadeMs) {
@@ -261,7 +257,7 @@ void CEffectPlayer::StopAll(uint32_t fadeMs) {
   uint32_t now = PlatformTimeMs();
   for (auto& slot : m_slots)
     if (!slot->resident) slot->Stop(fadeMs, now);
-  if (fadeMs > 0) m_fadeEvent.Set();
+  if (fadeMs > 0) m_fadeThread.Signal();
 }
 
 void CEffectPlayer::SetVolume(int32_t millibels) {
@@ -331,17 +327,4 @@ size_t CEffectPlayer::GetSlotCount() const {
 bool CEffectPlayer::IsSlotPlaying(int index) const {
   std::lock_guard<std::mutex> lock(m_lock);
   return index >= 0 && static_cast<size_t>(index) < m_slots.size() && m_slots[index]->IsPlaying();
-}
-
-void CEffectPlayer::FadeThreadProc() {
-  CSyncEvent* events[1] = {&m_fadeEvent};
-  uint32_t wait = kWaitInfinite;
-  while (true) {
-    WaitForAnyEvent(events, 1, wait);
-    if (m_quit) break;
-    m_fadeEvent.Reset();
-    // Destroy sets the quit flag before it signals: a signal lost to the reset is seen here.
-    if (m_quit) break;
-    wait = StepFades(PlatformTimeMs());
-  }
 }

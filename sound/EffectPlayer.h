@@ -12,8 +12,7 @@
 
 #include "platform/AudioBuffer.h"
 #include "platform/AudioDevice.h"
-#include "platform/SyncEvent.h"
-#include "platform/SyncThread.h"
+#include "sound/FadeThread.h"
 #include "sound/SoundFiles.h"
 #include "sound/SoundSaveState.h"
 
@@ -29,8 +28,7 @@ class CEffectSlot {
  public:
   static constexpr int kBufferCount = 8;
 
-  CEffectSlot(CAudioDevice* device, CSoundFiles* files, const int32_t* curve,
-              uint32_t curveLength);
+  CEffectSlot(CAudioDevice* device, CSoundFiles* files, const int32_t* curve, uint32_t curveLength);
   virtual ~CEffectSlot() = default;
 
   bool Load(const char* name, uint8_t resident);
@@ -78,8 +76,8 @@ class CEffectPlayer {
   CEffectPlayer& operator=(const CEffectPlayer&) = delete;
 
   // `threads` false: the owner steps StepFades itself.
-  bool Create(CAudioDevice* device, CSoundFiles* files, const int32_t* curve,
-              uint32_t curveLength, bool threads = true);
+  bool Create(CAudioDevice* device, CSoundFiles* files, const int32_t* curve, uint32_t curveLength,
+              bool threads = true);
   void Destroy();
 
   int FindSlot(const char* name) const;
@@ -113,7 +111,6 @@ class CEffectPlayer {
 
  private:
   int FindSlotLocked(const char* name) const;
-  void FadeThreadProc();
 
   // Guards the slot list and every slot, shared with the fade thread.
   mutable std::mutex m_lock;
@@ -122,9 +119,7 @@ class CEffectPlayer {
   CSoundFiles* m_files = nullptr;
   const int32_t* m_curve = nullptr;
   uint32_t m_curveLength = 0;
-  CSyncThread m_fadeThread;
-  CSyncEvent m_fadeEvent;
+  CFadeThread m_fadeThread;
   int32_t m_volume = 0;
-  std::atomic<bool> m_quit{false};
   uint8_t m_mute = 0;
 };

@@ -44,8 +44,7 @@ CMixer::CMixer(CSoundHost* host, CMixerDevice* device)
       MixerComponent::WaveOut, MixerComponent::Synthesizer, MixerComponent::CompactDisc,
       MixerComponent::Auxiliary, MixerComponent::Digital};
   for (int i = 0; i < kLineCount; ++i) {
-    if ((i == 0 && !m_device->HasWaveVolume()) || (i == 1 && !m_device->HasSynthVolume()))
-      continue;
+    if ((i == 0 && !m_device->HasWaveVolume()) || (i == 1 && !m_device->HasSynthVolume())) continue;
     MixerControlInfo info;
     if (!m_device->FindVolumeControl(components[i], info)) continue;
     MixerLine& line = m_lines[i];
@@ -62,8 +61,9 @@ CMixer::~CMixer() {
   if (!m_open) return;
   // The system's own levels go back as they were found; the wave line is never written.
   for (int i = 1; i < kLineCount; ++i)
-    if (Usable(i)) m_device->WriteValue(static_cast<uint32_t>(m_lines[i].controlId),
-                                        static_cast<uint32_t>(m_lines[i].savedValue));
+    if (Usable(i))
+      m_device->WriteValue(static_cast<uint32_t>(m_lines[i].controlId),
+                           static_cast<uint32_t>(m_lines[i].savedValue));
   m_device->Close();
 }
 

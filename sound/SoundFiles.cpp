@@ -1,25 +1,21 @@
 #include "sound/SoundFiles.h"
 
-namespace {
+uint8_t* CNoSoundFiles::LoadEffectFile(const char*, uint32_t& size) {
+  size = 0;
+  return nullptr;
+}
 
-class CNoSoundFiles : public CSoundFiles {
- public:
-  uint8_t* LoadEffectFile(const char*, uint32_t& size) override {
-    size = 0;
-    return nullptr;
-  }
-  uint8_t* LoadVoiceFile(const char*, uint32_t& size) override {
-    size = 0;
-    return nullptr;
-  }
-  bool OpenMusicSources(MusicSourceDesc&, MusicSourceDesc&) override { return false; }
-  void CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) override {
-    intro.handle.reset();
-    loop.handle.reset();
-  }
-};
+uint8_t* CNoSoundFiles::LoadVoiceFile(const char*, uint32_t& size) {
+  size = 0;
+  return nullptr;
+}
 
-}  // namespace
+bool CNoSoundFiles::OpenMusicSources(MusicSourceDesc&, MusicSourceDesc&) { return false; }
+
+void CNoSoundFiles::CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) {
+  intro.handle.reset();
+  loop.handle.reset();
+}
 
 CSoundFiles* NoSoundFiles() {
   static CNoSoundFiles none;

@@ -22,5 +22,13 @@ class CSoundFiles {
   virtual void CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) = 0;
 };
 
-// The do-nothing source: no file exists.
+// The do-nothing source: no file exists. A source that has only some kinds of file derives
+// from it.
+class CNoSoundFiles : public CSoundFiles {
+ public:
+  uint8_t* LoadEffectFile(const char* name, uint32_t& size) override;
+  uint8_t* LoadVoiceFile(const char* name, uint32_t& size) override;
+  bool OpenMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) override;
+  void CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) override;
+};
 CSoundFiles* NoSoundFiles();

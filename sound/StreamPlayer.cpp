@@ -52,13 +52,12 @@ bool CStreamPlayer::Create(CAudioDevice* device, uint32_t rate, uint16_t channel
   m_quit = false;
   for (CSyncEvent& e : m_events) e.Reset();
   m_primeEvent.Reset();
-  m_fadeEvent.Reset();
   if (!PrepareChannelBuffer(format, m_current) || !PrepareChannelBuffer(format, m_idle)) {
     Destroy();
     return false;
   }
   if (threads && (!m_refillThread.Start([this] { RefillThreadProc(); }) ||
-                  !m_fadeThread.Start([this] { FadeThreadProc(); }))) {
+                  !m_fadeThread.Start([this](uint32_t now) { return StepFade(now); }))) {
     Destroy();
     return false;
   }
@@ -69,8 +68,7 @@ void CStreamPlayer::Destroy() {
   if (!m_directSound) return;
   Stop(0);
   m_quit = true;
-  m_fadeEvent.Set();
-  m_fadeThread.Join();
+  m_fadeThread.Stop();
   for (CSyncEvent& e : m_events) e.Set();
   m_primeEvent.Set();
   m_refillThread.Join();
@@ -134,8 +132,8 @@ bool CStreamPlayer::Open(const char* introName, const char* loopName) {
   bool hasIntro = introName && *introName;
   ch.sources[0].part.name = hasIntro ? introName : nullptr;
   ch.sources[1].part.name = loopName;
-  bool ok = m_files->OpenMusicSources(ch.sources[0].part, ch.sources[1].part) &&
-            ch.sources[1].IsOpen();
+  bool ok =
+      m_files->OpenMusicSources(ch.sources[0].part, ch.sources[1].part) && ch.sources[1].IsOpen();
   WaveFormat introFormat, loopFormat;
   bool introOgg = false;
   if (ok && ch.sources[0].IsOpen()) {
@@ -171,8 +169,7 @@ bool CStreamPlayer::Open(const char* introName, const char* loopName) {
 bool CStreamPlayer::OpenOggSource(StreamSource& source, WaveFormat& format) {
   uint8_t head[4] = {};
   if (source.part.end - source.part.start < 4 ||
-      ReadSourceAt(source, source.part.start, head, 4) != 4 ||
-      std::memcmp(head, "OggS", 4) != 0)
+      ReadSourceAt(source, source.part.start, head, 4) != 4 || std::memcmp(head, "OggS", 4) != 0)
     return false;
   source.position = source.part.start;
   if (ov_open_callbacks(&source, &source.ogg, nullptr, 0, m_oggCallbacks) != 0) return false;
@@ -269,7 +266,7 @@ void CStreamPlayer::Play(uint32_t fadeMs, uint8_t loop) {
     if (ChannelPlays(other)) CloseChannel(m_idle, true);
   }
   ch.buffer->Play(true);
-  if (fadeMs > 0) m_fadeEvent.Set();
+  if (fadeMs > 0) m_fadeThread.Signal();
 }
 
 void CStreamPlayer::Stop(uint32_t fadeMs) {
@@ -294,7 +291,7 @@ void CStreamPlayer::Stop(uint32_t fadeMs) {
     } else {
       m_crossFade = 0;
     }
-    m_fadeEvent.Set();
+    m_fadeThread.Signal();
   }
   m_introName.clear();
   m_loopName.clear();
@@ -573,20 +570,6 @@ uint32_t CStreamPlayer::StepFade(uint32_t now) {
   return wait;
 }
 
-void CStreamPlayer::FadeThreadProc() {
-  CSyncEvent* events[1] = {&m_fadeEvent};
-  uint32_t wait = kWaitInfinite;
-  while (true) {
-    WaitForAnyEvent(events, 1, wait);
-    if (m_quit) break;
-    // Reset before the step: a fade started while the step runs signals again and is seen.
-    // Destroy sets the quit flag before it signals, so a signal lost to the reset is seen too.
-    m_fadeEvent.Reset();
-    if (m_quit) break;
-    wait = StepFade(PlatformTimeMs());
-  }
-}
-
 size_t CStreamPlayer::StreamSourceRead(void* buffer, size_t size, size_t count, void* source) {
   auto* s = static_cast<StreamSource*>(source);
   if (size == 0 || !s->IsOpen() || s->position >= s->part.end) return 0;
@@ -603,9 +586,9 @@ int CStreamPlayer::StreamSourceSeek(void* source, ogg_int64_t offset, int whence
                                       : static_cast<int64_t>(s->position);
   int64_t lo = static_cast<int64_t>(s->part.start), hi = static_cast<int64_t>(s->part.end);
   // Saturating: an offset near the limits of 64 bits must not wrap.
-  int64_t target = offset > 0 && base > INT64_MAX - offset    ? hi
+  int64_t target = offset > 0 && base > INT64_MAX - offset   ? hi
                    : offset < 0 && base < INT64_MIN - offset ? lo
-                                                              : base + offset;
+                                                             : base + offset;
   s->position = static_cast<uint64_t>(std::clamp(target, lo, hi));
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/SyncEvent.h"
 #include "platform/SyncThread.h"
+#include "sound/FadeThread.h"
 #include "sound/SoundFiles.h"
 #include "sound/SoundSaveState.h"
 
@@ -100,7 +101,7 @@ class CStreamPlayer {
   uint8_t GetCurrentIndex() const { return m_current; }
   CAudioBuffer* GetChannelBuffer(int index) const { return m_channels[index & 1].buffer.get(); }
   const std::string& GetLoopName() const { return m_loopName; }
-  CSyncEvent* GetFadeEvent() { return &m_fadeEvent; }
+  bool IsFadeSignalled() const { return m_fadeThread.IsSignalled(); }
   // A quarter's notification is signalled and its refill has not yet run.
   bool IsRefillPending() const;
 
@@ -121,7 +122,6 @@ class CStreamPlayer {
   bool ChannelPlays(const StreamChannel& channel) const;
   uint32_t FadeOutStep(uint8_t index);
   void RefillThreadProc();
-  void FadeThreadProc();
 
   static size_t StreamSourceRead(void* buffer, size_t size, size_t count, void* source);
   static int StreamSourceSeek(void* source, ogg_int64_t offset, int whence);
@@ -132,10 +132,9 @@ class CStreamPlayer {
   StreamChannel m_channels[2];
   int32_t m_volume = 0;
   CSyncThread m_refillThread;
-  CSyncEvent m_events[8];  // 0-3 the quarters of stream channel 0, 4-7 of channel 1
+  CSyncEvent m_events[8];   // 0-3 the quarters of stream channel 0, 4-7 of channel 1
   CSyncEvent m_primeEvent;  // Play left quarters to fill
-  CSyncThread m_fadeThread;
-  CSyncEvent m_fadeEvent;
+  CFadeThread m_fadeThread;
   uint32_t m_fadeLast = 0;
   uint32_t m_fadeTotal = 0;
   uint32_t m_fadeElapsed = 0;

@@ -14,9 +14,7 @@ bool CVoicePlayer::Create(CAudioDevice* device, CSoundFiles* files, const int32_
   m_files = files ? files : NoSoundFiles();
   m_curve = curve;
   m_curveLength = curveLength;
-  m_quit = false;
-  m_fadeEvent.Reset();
-  if (threads && !m_fadeThread.Start([this] { FadeThreadProc(); })) {
+  if (threads && !m_fadeThread.Start([this](uint32_t now) { return StepFade(now); })) {
     m_directSound = nullptr;
     return false;
   }
@@ -24,9 +22,7 @@ bool CVoicePlayer::Create(CAudioDevice* device, CSoundFiles* files, const int32_
 }
 
 void CVoicePlayer::Destroy() {
-  m_quit = true;
-  m_fadeEvent.Set();
-  m_fadeThread.Join();
+  m_fadeThread.Stop();
   std::lock_guard<std::mutex> lock(m_lock);
   m_buffer.reset();
   m_directSound = nullptr;
@@ -51,7 +47,7 @@ void CVoicePlayer::Stop() {
   std::lock_guard<std::mutex> lock(m_lock);
   m_fadeStart = PlatformTimeMs();
   m_fadingOut = 1;
-  m_fadeEvent.Set();
+  m_fadeThread.Signal();
 }
 
 void CVoicePlayer::SetVolume(int32_t millibels) {
@@ -94,17 +90,4 @@ uint32_t CVoicePlayer::StepFade(uint32_t now) {
   m_fadingOut = 0;
   m_buffer->Stop();
   return kWaitInfinite;
-}
-
-void CVoicePlayer::FadeThreadProc() {
-  CSyncEvent* events[1] = {&m_fadeEvent};
-  uint32_t wait = kWaitInfinite;
-  while (true) {
-    WaitForAnyEvent(events, 1, wait);
-    if (m_quit) break;
-    m_fadeEvent.Reset();
-    // Destroy sets the quit flag before it signals: a signal lost to the reset is seen here.
-    if (m_quit) break;
-    wait = StepFade(PlatformTimeMs());
-  }
 }

@@ -9,8 +9,7 @@
 
 #include "platform/AudioBuffer.h"
 #include "platform/AudioDevice.h"
-#include "platform/SyncEvent.h"
-#include "platform/SyncThread.h"
+#include "sound/FadeThread.h"
 #include "sound/SoundFiles.h"
 
 class CVoicePlayer {
@@ -24,8 +23,8 @@ class CVoicePlayer {
   CVoicePlayer& operator=(const CVoicePlayer&) = delete;
 
   // `threads` false: the owner steps StepFade itself.
-  bool Create(CAudioDevice* device, CSoundFiles* files, const int32_t* curve,
-              uint32_t curveLength, bool threads = true);
+  bool Create(CAudioDevice* device, CSoundFiles* files, const int32_t* curve, uint32_t curveLength,
+              bool threads = true);
   void Destroy();
 
   // Replaces the current voice by the voice file `name` and plays it once; nothing plays when
@@ -44,20 +43,16 @@ class CVoicePlayer {
   CAudioBuffer* GetBuffer() const { return m_buffer.get(); }
 
  private:
-  void FadeThreadProc();
-
   CAudioDevice* m_directSound = nullptr;
   std::unique_ptr<CAudioBuffer> m_buffer;
   CSoundFiles* m_files = nullptr;
   const int32_t* m_curve = nullptr;
   uint32_t m_curveLength = 0;
-  CSyncThread m_fadeThread;
-  CSyncEvent m_fadeEvent;
+  CFadeThread m_fadeThread;
   // Guards the buffer and the fade fields, shared with the fade thread.
   mutable std::mutex m_lock;
   int32_t m_volume = 0;
   uint32_t m_fadeStart = 0;
   uint8_t m_mute = 0;
   uint8_t m_fadingOut = 0;
-  std::atomic<bool> m_quit{false};
 };

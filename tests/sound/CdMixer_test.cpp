@@ -43,7 +43,7 @@ TEST_F(CdMixerTest, TheAbsentDevicesForgetPlaysAndWriteNothing) {
   uint32_t before = backend.GetTimeMs();
   EXPECT_FALSE(mixer.SetLevel(2, 200));
   EXPECT_FALSE(mixer.SetLevel(1, 200));
-  EXPECT_TRUE(mixer.SetLevel(0, 200));  // the wave line is never written
+  EXPECT_TRUE(mixer.SetLevel(0, 200));     // the wave line is never written
   EXPECT_EQ(backend.GetTimeMs(), before);  // and no settling waits are made
 
   cd.SetTrack(3, 1);
@@ -68,7 +68,9 @@ TEST_F(CdMixerTest, TrackRangesEndTwoSecondsEarly) {
   struct Case {
     const char* length;
     uint32_t m, s, f;
-  } cases[] = {{"03:01:40", 2, 59, 40}, {"00:01:10", 0, 1, 10}, {"01:00:05", 0, 58, 5},
+  } cases[] = {{"03:01:40", 2, 59, 40},
+               {"00:01:10", 0, 1, 10},
+               {"01:00:05", 0, 58, 5},
                {"00:02:00", 0, 0, 0}};
   for (const Case& c : cases) {
     device.trackLengths[5] = c.length;

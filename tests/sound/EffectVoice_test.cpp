@@ -145,10 +145,12 @@ TEST_F(PlayerTest, MutedEffectsStaySilentAndComeBackAtTheirVolume) {
 
 TEST_F(PlayerTest, SavedLoopingNamesLeaveOutFadingAndOversizedOnes) {
   std::string longName(300, 'L');
-  for (const std::string& n : std::vector<std::string>{"RAIN.WAV", "WIND.WAV", "FIRE.WAV", "ONCE.WAV", longName, longName + "2"})
+  for (const std::string& n : std::vector<std::string>{"RAIN.WAV", "WIND.WAV", "FIRE.WAV",
+                                                       "ONCE.WAV", longName, longName + "2"})
     files.effects[n] = ToneWave(kRate);
   MakeEffects();
-  for (const char* n : {"rain.wav", "wind.wav", "fire.wav"}) effects->Play(effects->Load(n, 0), 1, 0);
+  for (const char* n : {"rain.wav", "wind.wav", "fire.wav"})
+    effects->Play(effects->Load(n, 0), 1, 0);
   effects->Play(effects->Load("once.wav", 0), 0, 0);
   effects->Stop(effects->FindSlot("WIND.wav"), 1000);
   SoundSaveState state;
@@ -173,7 +175,8 @@ TEST_F(PlayerTest, SavedLoopingNamesLeaveOutFadingAndOversizedOnes) {
   effects->StopAll(0);
   EXPECT_FALSE(effects->IsSlotPlaying(effects->FindSlot("rain.wav")));
   effects->ReplayLoopingNames(state, 0);
-  effects->WithSlot(effects->FindSlot("FIRE.WAV"), [](CEffectSlot& s) { EXPECT_TRUE(s.IsLoopingPlaying()); });
+  effects->WithSlot(effects->FindSlot("FIRE.WAV"),
+                    [](CEffectSlot& s) { EXPECT_TRUE(s.IsLoopingPlaying()); });
   EXPECT_TRUE(effects->IsSlotPlaying(effects->FindSlot(longName.c_str())));
 }
 
@@ -242,7 +245,7 @@ TEST_F(PlayerTest, TheEffectFadeThreadAndTheGameThreadShareTheSlotList) {
     if (i % 3 == 0) effects->Stop(slot, 30);
   }
   EXPECT_GT(effects->GetSlotCount(), 100u);  // slots fading out were reused
-  effects.reset();  // ends the thread
+  effects.reset();                           // ends the thread
 }
 
 TEST_F(PlayerTest, AVoiceStopFadesOutOver150MsAndEndsAtOnce) {
@@ -295,7 +298,8 @@ TEST(WaveDecoder, TheLastFormatAndDataChunksAreTakenWithinTheBlock) {
   } cases[] = {
       {"plain PCM", BuildWaveImage({{"fmt ", PcmFormatBody(1, 8000, 16)}, {"data", pcm}}), true, 8},
       {"the last data chunk wins",
-       BuildWaveImage({{"fmt ", PcmFormatBody(1, 8000, 16)}, {"data", {9, 9}}, {"data", pcm}}), true, 8},
+       BuildWaveImage({{"fmt ", PcmFormatBody(1, 8000, 16)}, {"data", {9, 9}}, {"data", pcm}}),
+       true, 8},
       {"a data chunk cut by the end of the block",
        BuildWaveImage({{"fmt ", PcmFormatBody(1, 8000, 16)}, {"data", pcm, 1 << 30}}), true, 8},
       {"no data", BuildWaveImage({{"fmt ", PcmFormatBody(1, 8000, 16)}}), false, 0},
@@ -316,9 +320,9 @@ TEST(WaveDecoder, TheLastFormatAndDataChunksAreTakenWithinTheBlock) {
 }
 
 TEST(WaveDecoder, ImaAdpcmEffectsDecodeAsTheConverterDoes) {
-  std::vector<uint8_t> ima = MakeSoundFixture(
-      "effect-ima.wav", {"sox", "-n", "-r", "22050", "-c", "1", "-e", "ima-adpcm", "%out",
-                         "synth", "0.3", "sine", "900"});
+  std::vector<uint8_t> ima =
+      MakeSoundFixture("effect-ima.wav", {"sox", "-n", "-r", "22050", "-c", "1", "-e", "ima-adpcm",
+                                          "%out", "synth", "0.3", "sine", "900"});
   ASSERT_FALSE(ima.empty());
   std::vector<int16_t> expected = WavePcm16(MakeSoundFixture(
       "effect-ima-sox16.wav",

@@ -155,7 +155,8 @@ TEST_F(SoundPlayersTest, TheSavedStateHoldsTheMusicAndLoopingEffects) {
   sound->RestoreSoundState(0);
   EXPECT_TRUE(sound->IsPlaying(33));
   EXPECT_EQ(sound->GetEffectPlayer()->FindSlot("rain.wav") >= 0, true);
-  EXPECT_TRUE(sound->GetEffectPlayer()->IsSlotPlaying(sound->GetEffectPlayer()->FindSlot("RAIN.WAV")));
+  EXPECT_TRUE(
+      sound->GetEffectPlayer()->IsSlotPlaying(sound->GetEffectPlayer()->FindSlot("RAIN.WAV")));
 }
 
 TEST_F(SoundPlayersTest, ReapplyingVolumesPutsBackWhatTheWindowSet) {
@@ -179,7 +180,8 @@ TEST_F(SoundPlayersTest, ReapplyingVolumesPutsBackWhatTheWindowSet) {
   EXPECT_EQ(music->GetVolume(), MillibelVolumeTable[128]);
   EXPECT_EQ(sound->GetVoicePlayer()->GetBuffer()->GetVolume(), MillibelVolumeTable[64]);
   int32_t effect = 0;
-  sound->GetEffectPlayer()->WithSlot(0, [&](CEffectSlot& s) { effect = s.GetBuffer(0)->GetVolume(); });
+  sound->GetEffectPlayer()->WithSlot(0,
+                                     [&](CEffectSlot& s) { effect = s.GetBuffer(0)->GetVolume(); });
   EXPECT_EQ(effect, MillibelVolumeTable[200]);
 }
 

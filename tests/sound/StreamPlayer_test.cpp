@@ -35,7 +35,8 @@ std::vector<int16_t> Sine(uint32_t frames, uint32_t period, int amplitude, int p
 
 std::vector<uint8_t> Bytes(const std::vector<int16_t>& samples) {
   std::vector<uint8_t> out(samples.size() * 2);
-  for (size_t i = 0; i < samples.size(); ++i) WriteLe16(&out[2 * i], static_cast<uint16_t>(samples[i]));
+  for (size_t i = 0; i < samples.size(); ++i)
+    WriteLe16(&out[2 * i], static_cast<uint16_t>(samples[i]));
   return out;
 }
 
@@ -56,14 +57,16 @@ OggFixture MakeOgg(const std::string& name, const char* seconds, const char* ton
                              seconds, "sine", tone, "vol", "0.5"})
           .empty())
     return f;
-  f.file = MakeSoundFixture(name + ".ogg",
-                            {"oggenc", "-Q", "-q", "2", "-o", "%out", SoundFixtureDir() + "/" + wav});
+  f.file = MakeSoundFixture(
+      name + ".ogg", {"oggenc", "-Q", "-q", "2", "-o", "%out", SoundFixtureDir() + "/" + wav});
   COggMemoryDecoder decoder;
-  if (f.file.empty() || !decoder.Open(f.file.data(), static_cast<uint32_t>(f.file.size()))) return f;
+  if (f.file.empty() || !decoder.Open(f.file.data(), static_cast<uint32_t>(f.file.size())))
+    return f;
   std::vector<uint8_t> bytes(decoder.GetPcmSize());
   decoder.Decode(bytes.data(), static_cast<uint32_t>(bytes.size()));
   f.pcm.resize(bytes.size() / 2);
-  for (size_t i = 0; i < f.pcm.size(); ++i) f.pcm[i] = static_cast<int16_t>(ReadLe16(&bytes[2 * i]));
+  for (size_t i = 0; i < f.pcm.size(); ++i)
+    f.pcm[i] = static_cast<int16_t>(ReadLe16(&bytes[2 * i]));
   return f;
 }
 
@@ -129,7 +132,8 @@ class StreamPlayerTest : public ::testing::Test {
 // The expected output: the intro once, then the loop part over and over.
 std::vector<int16_t> Expected(const std::vector<int16_t>& intro, const std::vector<int16_t>& loop,
                               size_t samples) {
-  std::vector<int16_t> out(intro.begin(), intro.begin() + static_cast<long>(std::min(samples, intro.size())));
+  std::vector<int16_t> out(intro.begin(),
+                           intro.begin() + static_cast<long>(std::min(samples, intro.size())));
   while (out.size() < samples && !loop.empty())
     out.insert(out.end(), loop.begin(),
                loop.begin() + static_cast<long>(std::min(loop.size(), samples - out.size())));
@@ -188,7 +192,8 @@ TEST_F(StreamPlayerTest, AnOggPartIsReadInItsArchiveEntryWithoutAPackOffset) {
     std::ofstream out(pack, std::ios::binary);
     std::string junk(1000, 'J');
     out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-    out.write(reinterpret_cast<const char*>(loop.file.data()), static_cast<std::streamsize>(loop.file.size()));
+    out.write(reinterpret_cast<const char*>(loop.file.data()),
+              static_cast<std::streamsize>(loop.file.size()));
     out.write(junk.data(), 64);
   }
   files.musicOnDisk["BGM.OGG"] = {pack, 1000, loop.file.size()};
@@ -238,8 +243,9 @@ TEST_F(StreamPlayerTest, AnOggLoopPartThatYieldsNothingEndsInSilence) {
   ASSERT_TRUE(player->Open("intro.ogg", "empty.ogg"));
   player->Play(0, 1);
   heard = Hear(kRate);
-  EXPECT_TRUE(Expected(intro.pcm, {}, intro.pcm.size()) ==
-              std::vector<int16_t>(heard.begin(), heard.begin() + static_cast<long>(intro.pcm.size())));
+  EXPECT_TRUE(
+      Expected(intro.pcm, {}, intro.pcm.size()) ==
+      std::vector<int16_t>(heard.begin(), heard.begin() + static_cast<long>(intro.pcm.size())));
   EXPECT_FALSE(player->IsPlaying());
 }
 
@@ -260,9 +266,11 @@ TEST_F(StreamPlayerTest, WaveSourcesStayInsideTheirEntryAndHeader) {
     std::vector<uint8_t> file;
   } refused[] = {
       {"a LIST chunk pushes data past the first 48 bytes",
-       BuildWaveImage({{"fmt ", PcmFormatBody(2, kRate, 16)}, {"LIST", std::vector<uint8_t>(20)},
+       BuildWaveImage({{"fmt ", PcmFormatBody(2, kRate, 16)},
+                       {"LIST", std::vector<uint8_t>(20)},
                        {"data", data}})},
-      {"no fmt before data", BuildWaveImage({{"data", data}, {"fmt ", PcmFormatBody(2, kRate, 16)}})},
+      {"no fmt before data",
+       BuildWaveImage({{"data", data}, {"fmt ", PcmFormatBody(2, kRate, 16)}})},
       {"shorter than a RIFF header", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A'}},
       {"neither Ogg nor WAVE", std::vector<uint8_t>(4000, 0x55)},
       {"an intro of another format", {}},
@@ -299,7 +307,8 @@ TEST_F(StreamPlayerTest, FadeInRisesAlongTheCurveWhileTheOldPieceFalls) {
   EXPECT_EQ(newBuffer->GetVolume(), kVolumeSilent);
   for (uint32_t t = 40; t < 2000; t += 40) {
     FadeTo(start, t);
-    ASSERT_EQ(newBuffer->GetVolume(), CurveFadeVolume(static_cast<int>(t * 499 / 2000), -1000)) << t;
+    ASSERT_EQ(newBuffer->GetVolume(), CurveFadeVolume(static_cast<int>(t * 499 / 2000), -1000))
+        << t;
     int32_t falling = (SoundFadeCurve[(2000 - t) * 499 / 2000] + 10000) * 9000 / 10000 - 10000;
     ASSERT_EQ(oldBuffer->GetVolume(), falling) << t;
     ASSERT_TRUE(oldBuffer->GetStatus() != 0);
@@ -310,8 +319,8 @@ TEST_F(StreamPlayerTest, FadeInRisesAlongTheCurveWhileTheOldPieceFalls) {
   EXPECT_FALSE(player->IsFading());
   // Heard: only the new piece, at -1000 mB.
   std::vector<int16_t> heard = Hear(kRate / 2);
-  EXPECT_NEAR(SoundRms(heard.data(), heard.size()), 8000 / 32768.0 / std::sqrt(2) * std::pow(10, -0.5),
-              0.002);
+  EXPECT_NEAR(SoundRms(heard.data(), heard.size()),
+              8000 / 32768.0 / std::sqrt(2) * std::pow(10, -0.5), 0.002);
 }
 
 TEST_F(StreamPlayerTest, StopFadesOutAndClosesAndForgetsTheNames) {
@@ -325,7 +334,7 @@ TEST_F(StreamPlayerTest, StopFadesOutAndClosesAndForgetsTheNames) {
   CAudioBuffer* buffer = player->GetChannelBuffer(player->GetCurrentIndex());
   uint32_t start = backend.GetTimeMs();
   player->Stop(1000);
-  EXPECT_TRUE(player->GetFadeEvent()->IsSet());
+  EXPECT_TRUE(player->IsFadeSignalled());
   FadeTo(start, 500);
   EXPECT_EQ(buffer->GetVolume(), SoundFadeCurve[500 * 499 / 1000]);
   EXPECT_TRUE(player->IsPlaying());
