@@ -1,4 +1,5 @@
 #include "graphics/Display.h"
+#include "graphics/TextStreamReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "files/FileSource.h"
 #include "files/SaveFile.h"
 #include "app/GameApp.h"
+#include "graphics/BlendKernels.h"
 #include "graphics/EffectKernels.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
@@ -297,7 +299,7 @@ bool CDisplay::BlendSurfaces(const CDibSurface* source, int32_t x, int32_t y, in
       std::memcpy(row.data(), sp, row.size());
       sp = row.data();
     }
-    BlendRowConstant(dest->GetRow(d.top + k) + d.left * 4, sp, static_cast<size_t>(s.Width()), alpha);
+    MixRowConstant(dest->GetRow(d.top + k) + d.left * 4, sp, static_cast<size_t>(s.Width()), alpha);
   }
   if (outDest) *outDest = d;
   if (outSrc) *outSrc = s;
@@ -313,8 +315,6 @@ bool CDisplay::AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t 
   if (outDest) *outDest = any ? d : SurfaceRect{};
   if (outSrc) *outSrc = any ? s : SurfaceRect{};
   if (!any || !source->HasAlpha()) return true;
-  uint8_t table[256];
-  for (uint32_t i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i * opacity / 255);
   bool self = source == dest;
   bool upward = self && d.top > s.top;
   std::vector<uint8_t> row(self ? static_cast<size_t>(s.Width()) * 4 : 0);
@@ -327,15 +327,9 @@ bool CDisplay::AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t 
       std::memcpy(row.data(), sp, row.size());
       sp = row.data();
     }
-    uint8_t* dp = dest->GetRow(d.top + k) + d.left * 4;
-    for (int32_t i = 0; i < s.Width(); ++i, sp += 4, dp += 4) {
-      // Pixels whose scaled alpha comes to 0 stay as they are, as the vector form leaves them.
-      uint32_t a = table[ap[i]];
-      if (a == 0) continue;
-      uint32_t na = 255 - a;
-      for (int c = 0; c < 3; ++c) dp[c] = static_cast<uint8_t>((sp[c] * a + dp[c] * na) >> 8);
-      dp[3] = 0;
-    }
+    // Pixels whose scaled alpha comes to 0 stay as they are.
+    BlendRowAlphaOpacity(dest->GetRow(d.top + k) + d.left * 4, sp, ap, static_cast<size_t>(s.Width()),
+                         opacity);
   }
   return true;
 }
@@ -422,86 +416,46 @@ void CDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t*
   CDibSurface* s = GetVram(slot);
   if (!s || !stream || length <= 0) return;
   CFont font = MakeVramFont(m_textHeight, m_textBold ? 900 : 400, m_textItalic != 0);
-  const uint8_t* p = stream;
-  const uint8_t* end = stream + length;
+  CTextStreamReader reader(stream, length);
   int32_t penX = x;
   int32_t fixedPitch = 0;
-  auto colour = [this]() {
-    return MakeColorRef(m_textColour[2], m_textColour[1], m_textColour[0]);
-  };
   auto drawChar = [&](const char* ch) {
     int32_t saved = g_fixedPitchFlag;
     g_fixedPitchFlag = fixedPitch;
-    penX += s->DrawText(penX, y, colour(), &font, m_textHeight, ch, m_textSmooth);
+    penX += s->DrawTextRgb(penX, y, m_textColour[2], m_textColour[1], m_textColour[0], &font,
+                           m_textHeight, ch, m_textSmooth);
     g_fixedPitchFlag = saved;
   };
-  while (p < end) {
-    uint8_t code = *p++;
+  uint8_t code = 0;
+  while (reader.ReadCode(code)) {
     if (code == 0) break;
     if (code == 1) {
-      if (end - p < 3) break;
-      SetTextColour(p[0], p[1], p[2]);
-      p += 3;
+      uint8_t rgb[3];
+      if (!reader.ReadU8(rgb[0]) || !reader.ReadU8(rgb[1]) || !reader.ReadU8(rgb[2])) break;
+      SetTextColour(rgb[0], rgb[1], rgb[2]);
     } else if (code == 2) {
       fixedPitch = !fixedPitch;
     } else if (code == 10) {
       // Variable (u16), minimum digits, zero pad, half width.
-      if (end - p < 5) break;
-      int32_t var = p[0] | p[1] << 8;
+      uint16_t var = 0;
+      uint8_t digits = 0, zeroPad = 0, halfWidth = 0;
+      if (!reader.ReadU16(var) || !reader.ReadU8(digits) || !reader.ReadU8(zeroPad) ||
+          !reader.ReadU8(halfWidth))
+        break;
       char text[600];
-      NumberToText(var, p[2], p[3], text, sizeof(text), p[4]);
-      p += 5;
+      NumberToText(var, digits, zeroPad, text, sizeof(text), halfWidth);
       size_t len = std::strlen(text);
       for (size_t k = 0; k < len; k += 2) {
         char pair[3] = {text[k], k + 1 < len ? text[k + 1] : '\0', '\0'};
-        int32_t saved = g_fixedPitchFlag;
-        g_fixedPitchFlag = fixedPitch;
-        penX += s->DrawTextRgb(penX, y, m_textColour[2], m_textColour[1], m_textColour[0], &font,
-                               m_textHeight, pair, m_textSmooth);
-        g_fixedPitchFlag = saved;
+        drawChar(pair);
       }
     } else if (code == 0xFF) {
-      bool escape = false;
-      while (p < end) {
-        uint8_t b = *p;
-        if (b == 0) {
-          ++p;
-          break;
-        }
-        if (b == 0x7F) {
-          ++p;
-          continue;
-        }
-        if (b == 0x5C && !escape && p + 1 < end && p[1] != 0) {
-          ++p;
-          escape = true;
-          continue;
-        }
-        char ch[3] = {};
-        if (b == 0x5C && !escape) {
-          // A backslash with nothing after it is drawn as itself.
-          ch[0] = '\\';
-          ++p;
-        } else if (p > stream && p[-1] == 0x7F) {
-          ch[0] = static_cast<char>(b);
-          ++p;
-        } else if (b >= 0x81) {
-          if (p + 1 >= end) {
-            p = end;
-            break;
-          }
-          ch[0] = static_cast<char>(b);
-          ch[1] = static_cast<char>(p[1]);
-          p += 2;
-        } else {
-          const char* c = CompactCodeChar(b);
-          ch[0] = c[0];
-          ch[1] = c[1];
-          ++p;
-        }
-        escape = false;
-        drawChar(ch);
+      TextStreamChar c;
+      while (reader.PeekChar(c)) {
+        reader.TakeChar();
+        drawChar(c.bytes);
       }
+      reader.EndText();
     }
   }
   RepaintSlotRect(SlotIndex(slot), {x - 2, y - 2, penX + 2, y + m_textHeight + 2});
@@ -803,28 +757,3 @@ void CDisplay::MsgWndSetFrameOrigin(int32_t, int32_t, int32_t) {}
 void CDisplay::MsgWndAddVoicePrefix(int32_t, const char*) {}
 void CDisplay::MsgWndSetDefaultCharacter(int32_t) {}
 
-// --- compact codes ---
-
-const char* CompactCodeChar(uint8_t code) {
-  // Codes 1..83 stand for the hiragana row ("ぁ" 82 9F onwards), 84..128 for the first katakana;
-  // the stream writer uses the same order. Anything else is a full-width space.
-  static char table[129][3];
-  static bool made = [] {
-    for (int i = 0; i < 129; ++i) {
-      table[i][0] = '\x81';
-      table[i][1] = '\x40';
-      table[i][2] = 0;
-    }
-    for (int i = 1; i <= 83; ++i) {
-      table[i][0] = '\x82';
-      table[i][1] = static_cast<char>(0x9F + i - 1);
-    }
-    for (int i = 84; i <= 128; ++i) {
-      table[i][0] = '\x83';
-      table[i][1] = static_cast<char>(0x40 + i - 84);
-    }
-    return true;
-  }();
-  (void)made;
-  return code <= 128 ? table[code] : table[0];
-}

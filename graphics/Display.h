@@ -255,5 +255,3 @@ void FormatNumberText(int32_t value, int32_t minDigits, int32_t zeroPad, int32_t
 bool ScaleMaskNearest(const uint8_t* source, uint8_t* dest, const SurfaceRect& rect,
                       int32_t sourceStride, int32_t width, int32_t height);
 
-// Shift-JIS characters of the text stream's one-byte compact codes (codes 1..0x80).
-const char* CompactCodeChar(uint8_t code);
