@@ -11,6 +11,7 @@
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWndScriptHost.h"
+#include "app/MainWndSoundFiles.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
@@ -24,6 +25,8 @@
 #include "sound/AppSoundHost.h"
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
+#include "sound/CdAudio.h"
+#include "sound/Mixer.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -37,6 +40,18 @@ int32_t QuitConfirmCallback(int32_t answer, void* window) {
   }
   return 1;
 }
+
+namespace {
+
+// The CD player's end-of-fade request reaches the main window as a posted message, handled on
+// the game thread.
+class CMainWndCdHost final : public CCdHost {
+ public:
+  void PostStopRequest() override { PostAppMessage(kMsgCdFadeEnded); }
+};
+CMainWndCdHost g_cdHost;
+
+}  // namespace
 
 CMainWnd::CMainWnd() { m_accelerators = kAccelerators; }
 
@@ -59,6 +74,10 @@ CMainWnd::~CMainWnd() {
   }
   delete m_cursorSet;
   m_cursorSet = nullptr;
+  delete m_cdAudio;
+  m_cdAudio = nullptr;
+  delete m_mixer;
+  m_mixer = nullptr;
   // [then the toolbar list, the choice layout mask and the screen manager]
   delete m_clipRect;
   m_clipRect = nullptr;
@@ -88,10 +107,13 @@ int32_t CMainWnd::OnCreate() {
   // 1. Default creation processing has nothing that fails here.
   m_created = 1;
   // 2. [DirectShow player: m_dshowPlayer = new CDShowPlayer(this);]
-  // 3. [CD audio: m_cdAudio = new CCdAudio(this, g_theApp.m_cdDriveIndex, 2, 0x11);]
-  // 4. [mixer: m_mixer = new CMixer;]
+  // 3-4. CD audio and the mixer. This platform has neither device: both stand in as absent
+  // devices (the CD opens nothing, the mixer has no lines), and the system's own volume is
+  // never touched.
+  m_mixer = new CMixer(GetAppSoundHost(), nullptr);
+  m_cdAudio = new CCdAudio(&g_cdHost, g_theApp.m_cdDriveIndex, 2, 0x11, nullptr, m_mixer);
   // 5. Audio system; missing sound or ADPCM conversion asks whether to go on.
-  m_audioSystem = new CAudioSystem(GetAppSoundHost());
+  m_audioSystem = new CAudioSystem(GetAppSoundHost(), GetMainWndSoundFiles());
   uint32_t audioCode = 0;
   uint8_t audioStatus = m_audioSystem->Init(&audioCode);
   if ((audioStatus & 0x0F) == kAudioStateNoSound) {
@@ -194,7 +216,9 @@ void CMainWnd::OnDestroy() {
     // [SetLeaveFullScreenOnDeactivate(0); DirectShow player Stop()]
   }
   if (m_mixer) {
-    // [mixer: write the saved system values back to lines 0, 1 and 2 where present]
+    // The system values found at start go back where the mixer has the lines.
+    for (int line = 0; line < 3; ++line)
+      if (m_mixer->HasLine(line)) m_mixer->WriteSavedValue(line, 1);
   }
   CPlatformBackend* p = GetPlatform();
   do {
@@ -215,19 +239,16 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     case kMsgStopMusicChannel:
       if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
         sound->StopChannel(33, 0);
-        // [engine state of channel 33 := 0]
+        if (m_scriptEngine) m_scriptEngine->SetChannelState(33, 0);
       }
       break;
     case kMsgGameThreadPriority: SetGameThreadPriority(static_cast<uint32_t>(wParam)); break;
     case kMsgCdFadeEnded:
-      if (m_cdAudio) {
-        // [CD audio: StopAndClose()]
-      }
+      if (m_cdAudio) m_cdAudio->StopAndClose();
       break;
     case kMsgCdNotify:
-      if (m_cdAudio) {
-        // [CD audio: on a successful notification while playing, OnNotify()]
-      }
+      // The absent CD device never notifies; a device that does reports success in wParam.
+      if (m_cdAudio && wParam == 1) m_cdAudio->OnNotify();
       break;
     case kMsgMovieEvent:
       if (m_dshowPlayer && IsVisibleAndNotMinimized()) {
@@ -265,6 +286,14 @@ void CMainWnd::SlideMsgWnd(int32_t state) {
   }
   (void)state;
   if (CPlatformBackend* p = GetPlatform()) p->RaiseWindow();
+}
+
+void CMainWnd::OnAdvanceClick() {
+  CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+  // A click ends the wait for the voice heard and stops an awaited channel; the voice itself
+  // plays on (the message window decides about it).
+  if (sound && m_scriptEngine && m_scriptEngine->ClickEndsSoundWaits()) RefreshCursor();
+  // [DirectShow player: a running movie is stopped and its instruction ended]
 }
 
 void CMainWnd::EndScriptInstruction() {
@@ -367,14 +396,11 @@ void CMainWnd::TickFrame(uint32_t now) {
   if (m_display) {
     m_display->Update(now);
   }
-  if (m_cdAudio) {
-    // 2. [CD audio: UpdateFade(now)]
-  }
+  if (m_cdAudio) m_cdAudio->UpdateFade(now);
   if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
-    // 3.
     sound->UpdateFades(now);
-    // [channel 33 and effect-channel end states; voice end; then RefreshCursor() when a voice
-    //  or awaited channel ended]
+    // Ended music, effects and voices end the waits of the script.
+    if (m_scriptEngine && m_scriptEngine->TickSoundWaits()) RefreshCursor();
   }
   if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
     // 4. The end of script op 85's fade: the music or CD is stopped first, then it ends.
@@ -385,7 +411,10 @@ void CMainWnd::TickFrame(uint32_t now) {
       sound->StopChannel(33, 0);
       finished = false;
     }
-    // [CD audio: kind 4 while the CD plays: StopAndClose(), finished = false]
+    if (kind == 4 && m_cdAudio && m_cdAudio->IsPlaying()) {
+      m_cdAudio->StopAndClose();
+      finished = false;
+    }
     if (finished) {
       if (m_scriptEngine) m_scriptEngine->EndInstruction();
       m_mediaFadePending = 0;

@@ -103,6 +103,8 @@ class CMainWnd : public CPlatformWindow {
   void OnToggleFullScreen();
   // The cursor over the client area: the override or default cursor again.
   void RefreshCursor();
+  // The left button or Enter advances: sound waits end, a running movie stops.
+  void OnAdvanceClick();
 
   // --- members, in declaration order ---
   uint8_t m_created = 0;

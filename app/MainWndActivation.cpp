@@ -5,6 +5,8 @@
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
 #include "sound/AudioSystem.h"
+#include "sound/CdAudio.h"
+#include "sound/Mixer.h"
 
 int32_t CMainWnd::SetDisplayMode(uint8_t full, uint8_t force) {
   CPlatformBackend* p = GetPlatform();
@@ -130,15 +132,20 @@ void CMainWnd::PauseOrResume(uint8_t active) {
     }
     if (!m_mediaResumed) {
       m_mediaResumed = 1;
-      // [mixer line 2 := music level while active; sound manager ReapplyVolumes; CD audio
-      //  SetPaused(0); DirectShow player Resume()]
+      if (m_mixer) m_mixer->SetLevel(2, g_theApp.m_musicLevel);
+      if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+        sound->ReapplyVolumes();
+      if (m_cdAudio) m_cdAudio->SetPaused(0);
+      // [DirectShow player Resume()]
       if (m_clipRect && p) p->ClipCursor(m_clipRect);
     }
     return;
   }
   m_mediaResumed = 0;
-  // [CD audio SetPaused(1); DirectShow player Pause(); mixer line 2 back to its saved value;
-  //  choice popup ClearHover()]
+  if (m_cdAudio) m_cdAudio->SetPaused(1);
+  // [DirectShow player Pause()]
+  if (m_mixer) m_mixer->WriteSavedValue(2, 1);
+  // [choice popup ClearHover()]
   if (p) p->ClipCursor(nullptr);
 }
 
@@ -155,8 +162,12 @@ void CMainWnd::OnSize(SizeType type, int32_t cx, int32_t cy) {
   if (!m_appActive || restoredFromZero) {
     if (g_theApp.m_fullScreen) SetDisplayMode(1, 0);
     m_mediaResumed = 1;
-    // [mixer lines 1 and 2 := music level; CD audio SetPaused(0); a paused DirectShow movie
-    //  plays again]
+    if (m_mixer) {
+      m_mixer->SetLevel(1, g_theApp.m_musicLevel);
+      m_mixer->SetLevel(2, g_theApp.m_musicLevel);
+    }
+    if (m_cdAudio) m_cdAudio->SetPaused(0);
+    // [a paused DirectShow movie plays again]
     m_appActive = 1;
     if (m_clipRect && p) p->ClipCursor(m_clipRect);
   }

@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "platform/PlatformBackend.h"
+#include "platform/ShiftJis.h"
 #include "sound/AcmMemoryDecoder.h"
 #include "sound/OggMemoryDecoder.h"
 #include "sound/SoundTables.h"
 
 namespace {
-
-bool IsSjisLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 uint8_t FoldAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
@@ -27,7 +26,7 @@ bool SameSoundName(const std::string& a, const char* b) {
   if (n != a.size()) return false;
   for (size_t i = 0; i < n; ++i) {
     uint8_t x = static_cast<uint8_t>(a[i]), y = static_cast<uint8_t>(b[i]);
-    if (IsSjisLead(x) && i + 1 < n) {
+    if (IsShiftJisLeadByte(x) && i + 1 < n) {
       if (x != y || a[i + 1] != b[i + 1]) return false;
       ++i;
     } else if (FoldAscii(x) != FoldAscii(y)) {

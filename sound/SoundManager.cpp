@@ -46,6 +46,10 @@ uint8_t CSoundManager::Init(uint32_t sampleRate) {
   if (!m_voicePlayer->Create(m_directSound, m_files, SoundFadeCurve, kFadeCurveLength,
                              m_playerThreads))
     m_voicePlayer.reset();
+  // New players after an output-rate change keep the switches the player set.
+  if (m_effectPlayer) m_effectPlayer->SetMute(m_effectMute);
+  if (m_voicePlayer) m_voicePlayer->SetMute(m_voiceMute);
+  if (m_streamPlayer) m_streamPlayer->SetMute(m_musicMute);
   return 0;
 }
 

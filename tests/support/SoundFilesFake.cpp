@@ -2,13 +2,15 @@
 
 #include <memory>
 
+#include "platform/ShiftJis.h"
+
 namespace {
 
 std::string Key(const char* name) {
   std::string k = name ? name : "";
   for (size_t i = 0; i < k.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(k[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))
+    if (IsShiftJisLeadByte(c))
       ++i;  // a double-byte character: its second byte is never folded
     else if (c >= 'a' && c <= 'z')
       k[i] = static_cast<char>(c - 32);
