@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
 #include "tests/support/ScriptFakes.h"
 #include "tools/lib/QsxAssembler.h"
@@ -17,15 +16,21 @@ struct Rig {
   CScriptEngine engine{&host};
   CRecordingScriptSound& sound = host.m_sound;
 
-  // Runs `source` (a halt is appended) until the engine halts or waits in an instruction.
+  // Runs `source` (a halt is appended) until the engine halts or waits in an instruction;
+  // a later run starts the new START over, keeping the engine's state.
   void Run(const std::string& source) {
     std::string error;
     host.AddFile("START.qsx", BuildQsx(source + "\nhalt\n", &error));
     ASSERT_EQ(error, "");
-    engine.OnIdleWait(host.m_time);
+    if (started)
+      engine.Restart("START");
+    else
+      engine.OnIdleWait(host.m_time);
+    started = true;
     host.m_log.Clear();
     Continue();
   }
+  bool started = false;
   void Continue() {
     for (int i = 0; i < 1000 && !engine.IsStopped(); ++i) {
       if (engine.OnIdleWait(host.m_time)) engine.Step();
@@ -67,7 +72,7 @@ TEST(SoundOps, LoadMusicModesSetTheChannelStateAndPlay) {
     rig.sound.m_loadResult = false;
     rig.Run(std::string("LoadMusic name:\"") + name + "\" u8:0");
     ASSERT_EQ(rig.Messages(), 1u) << name;
-    EXPECT_EQ(rig.host.m_messages[0].text, SjisText("音楽ファイルの読み込みに失敗しました。"));
+    EXPECT_EQ(rig.host.m_messages[0].text, "音楽ファイルの読み込みに失敗しました。");
     EXPECT_EQ(rig.engine.GetChannelState(33), 0);
     EXPECT_EQ(rig.engine.m_bgmFileOpen, 0);
     EXPECT_EQ(rig.Calls().find("Play("), std::string::npos);
@@ -217,28 +222,28 @@ TEST(SoundOps, AnAwaitedEffectChannelEndsItsWaitWhenItStops) {
   rig.engine.SetChannelState(33, 2);
   rig.host.m_log.Clear();
   EXPECT_TRUE(rig.engine.TickSoundWaits());
+  EXPECT_EQ(rig.engine.GetChannelState(5), 0);  // the clicked channel is cleaned up too
   EXPECT_EQ(rig.engine.GetChannelState(6), 0);
   EXPECT_EQ(rig.engine.GetChannelState(33), 0);  // the music has stopped
-  EXPECT_EQ(rig.Calls(), "StopChannel(6,0)");
+  EXPECT_EQ(rig.Calls(), "StopChannel(5,0) StopChannel(6,0)");
 }
 
 TEST(SoundOps, PositionsGoToVariablesOrFlags) {
   Rig rig;
   rig.sound.m_playing = {5, 32, 33};
   rig.sound.m_positions = {{5, 1234}, {32, 0}, {33, 0}};
-  rig.Run("AllocVars v:10\nAllocFlags v:10\nLoadMusic name:\"M\" u8:1\n"
+  rig.sound.m_cdPlaying = true;
+  rig.sound.m_cdPosition = 777;
+  rig.Run("AllocVars u16:10\nAllocFlags u16:10\nLoadMusic name:\"M\" u8:1\n"
           "GetChannelPosition v:5 u8:1 u16:2\nGetVoicePosition u8:1 u16:3\n"
-          "GetVoicePosition u8:0 u16:4\nGetMusicPosition u8:1 u16:5\nGetChannelPosition v:6 u8:1 u16:6");
+          "GetVoicePosition u8:0 u16:4\nGetMusicPosition u8:1 u16:5\nGetChannelPosition v:6 u8:1 u16:6\n"
+          "PlayCdTrack v:2 u8:0 v:0\nGetMusicPosition u8:1 u16:7");
   EXPECT_EQ(rig.engine.GetVars()->Get(2), 1234);
   EXPECT_EQ(rig.engine.GetVars()->Get(3), 1);  // a voice that has just started reports 1
   EXPECT_TRUE(rig.engine.GetFlags()->GetBit(4));
   EXPECT_EQ(rig.engine.GetVars()->Get(5), 0);  // the stream keeps no position
   EXPECT_EQ(rig.engine.GetVars()->Get(6), 0);
-  rig.Run("PlayCdTrack v:2 u8:0 v:0");
-  rig.sound.m_cdPlaying = true;
-  rig.sound.m_cdPosition = 777;
-  rig.Run("GetMusicPosition u8:1 u16:7");
-  EXPECT_EQ(rig.engine.GetVars()->Get(7), 777);
+  EXPECT_EQ(rig.engine.GetVars()->Get(7), 777);  // the CD's time since its track started
 }
 
 TEST(SoundOps, MasterVolumesClampAndReapplyTheirLevels) {
