@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t kBufferMs = 12000;
 constexpr uint32_t kWaveHeadBytes = 48;
+constexpr uint32_t kMaxStreamRate = 192000;
 // Gaps reported one after another before a stream counts as broken.
 constexpr int kMaxHoles = 64;
 
@@ -81,7 +82,8 @@ bool CStreamPlayer::PrepareChannelBuffer(const WaveFormat& format, uint8_t index
   StreamChannel& ch = m_channels[index];
   if (ch.buffer && SameShape(ch.buffer->GetFormat(), format)) return true;
   ch.buffer.reset();
-  if (!format.IsPlayablePcm()) return false;
+  // A rate no music has would make a buffer of gigabytes from a damaged header.
+  if (!format.IsPlayablePcm() || format.samplesPerSec > kMaxStreamRate) return false;
   uint64_t bytes = uint64_t{format.samplesPerSec} * format.blockAlign * kBufferMs / 1000;
   // Quarters of whole frames, so each refill starts on a frame.
   uint64_t quarter = bytes / 4 - (bytes / 4) % format.blockAlign;
