@@ -273,6 +273,8 @@ TEST_F(StreamPlayerTest, WaveSourcesStayInsideTheirEntryAndHeader) {
        BuildWaveImage({{"data", data}, {"fmt ", PcmFormatBody(2, kRate, 16)}})},
       {"shorter than a RIFF header", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A'}},
       {"neither Ogg nor WAVE", std::vector<uint8_t>(4000, 0x55)},
+      {"a rate no music has (a buffer of gigabytes)",
+       BuildWaveImage({{"fmt ", PcmFormatBody(2, 50000000, 16)}, {"data", data}})},
       {"an intro of another format", {}},
   };
   files.music["OTHER.WAV"] =
