@@ -235,7 +235,7 @@ TEST(DisplayOps, WithoutDisplayEveryInstructionRunsThrough) {
           " v:7 v:30 v:40\n98 u8:1 v:3 v:0 v:0 v:8 v:6 v:1 v:2 v:1 v:5 v:1 v:2 v:3 v:4 v:100\n188");
   EXPECT_EQ(rig.engine.GetState(), 255);
   EXPECT_FALSE(rig.engine.IsStopped());
-  EXPECT_EQ(rig.Calls(), "");
+  EXPECT_EQ(rig.Calls(), "CdStopAndClose()");  // op 85 stops the CD, display or not
   EXPECT_TRUE(rig.host.m_messages.empty());
 }
 
