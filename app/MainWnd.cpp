@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
@@ -16,13 +17,13 @@
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
-#include "graphics/MainWndDisplayHost.h"
+#include "app/MainWndDisplayHost.h"
+#include "app/MainWndSoundHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
 #include "res/Resources.h"
-#include "sound/AppSoundHost.h"
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
 #include "sound/CdAudio.h"
@@ -53,13 +54,23 @@ CMainWndCdHost g_cdHost;
 
 }  // namespace
 
-CMainWnd::CMainWnd() { m_accelerators = kAccelerators; }
+CMainWnd::CMainWnd()
+    : m_displayHost(std::make_unique<CMainWndDisplayHost>(this)),
+      m_soundHost(std::make_unique<CMainWndSoundHost>(this)),
+      m_soundFiles(std::make_unique<CMainWndSoundFiles>(*m_soundHost)) {
+  m_accelerators = kAccelerators;
+}
+
+CSoundManager* CMainWnd::GetSoundManager() const {
+  return m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+}
 
 CMainWnd::~CMainWnd() {
   ShowBaseBars(1);
-  // Each only when present; the subsystems add their deletes here in this order:
-  // script engine, display, image archive, audio system, music, effect, voice and data
-  // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  // Each object only when present, the script engine first (it reaches the others), then the
+  // display, the pictures, the sound and the archive sets it plays from, and the cursors. The
+  // other movie player, the choice popup, CD audio and the mixer are not built, so there is
+  // nothing of theirs to delete.
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
   delete m_display;
@@ -78,7 +89,7 @@ CMainWnd::~CMainWnd() {
   m_cdAudio = nullptr;
   delete m_mixer;
   m_mixer = nullptr;
-  // [then the toolbar list, the choice layout mask and the screen manager]
+  // No desktop toolbars, choice layout mask or screen manager are built yet.
   delete m_clipRect;
   m_clipRect = nullptr;
 }
@@ -99,21 +110,20 @@ int CMainWnd::CreateMainWindow() {
   // top in full screen).
   OnSize(SizeType::Restored, kClientWidth, kClientHeight);
   if (full) SetDisplayMode(1, 0);
-  // [choice popup: m_selectWnd = new CSelectWnd(this);]
+  // The choice popup window is not built yet.
   return 1;
 }
 
 int32_t CMainWnd::OnCreate() {
-  // 1. Default creation processing has nothing that fails here.
+  // The platform's own creation has nothing that fails here.
   m_created = 1;
-  // 2. [DirectShow player: m_dshowPlayer = new CDShowPlayer(this);]
-  // 3-4. CD audio and the mixer. This platform has neither device: both stand in as absent
-  // devices (the CD opens nothing, the mixer has no lines), and the system's own volume is
-  // never touched.
-  m_mixer = new CMixer(GetAppSoundHost(), nullptr);
+  // No movie player for other formats is built: it stays absent.
+  // CD audio and the mixer. This platform has neither device: both stand in as absent devices
+  // (the CD opens nothing, the mixer has no lines), and the system's own volume is never touched.
+  m_mixer = new CMixer(m_soundHost.get(), nullptr);
   m_cdAudio = new CCdAudio(&g_cdHost, g_theApp.m_cdDriveIndex, 2, 0x11, nullptr, m_mixer);
-  // 5. Audio system; missing sound or ADPCM conversion asks whether to go on.
-  m_audioSystem = new CAudioSystem(GetAppSoundHost(), GetMainWndSoundFiles());
+  // The audio system; missing sound or ADPCM conversion asks whether to go on.
+  m_audioSystem = new CAudioSystem(m_soundHost.get(), m_soundFiles.get());
   uint32_t audioCode = 0;
   uint8_t audioStatus = m_audioSystem->Init(&audioCode);
   if ((audioStatus & 0x0F) == kAudioStateNoSound) {
@@ -125,14 +135,15 @@ int32_t CMainWnd::OnCreate() {
   if (!audioWarning.empty() &&
       ShowMessageBox(audioWarning.c_str(), AudioWarningCaption(), kMbYesNo) == kIdNo)
     return -1;
-  // 6.
-  if (CSoundManager* sound = m_audioSystem->GetSoundManager())
+  // Effects start muted when the settings switch them off.
+  if (CSoundManager* sound = GetSoundManager())
     sound->SetEffectMute(g_theApp.m_effectsEnabled ? 0 : 1);
-  // 7. Display.
-  m_display = new CDisplay(std::make_unique<CMainWndDisplayHost>(this), g_theApp.m_hasMmx);
+  // The display, painting on this window and reading the game through the display host.
+  m_display = new CDisplay(m_displayHost.get(), m_displayHost.get(), g_theApp.m_hasMmx);
   if (!m_display->Init()) return -1;
-  // 8. The image archive; without one there are no pictures, so the start ends.
+  // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
+  m_imageArchive->SetMessageBoxes(m_displayHost.get());
   m_imageArchive->Open((g_theApp.m_dataFolder + g_theApp.m_imageArchiveName).c_str(), 10, 0);
   if (m_imageArchive->GetCount() == 0) {
     std::string text = FillShiftJisTemplate(SjisText(LoadResourceString(kIdsArchiveUnusable)),
@@ -140,7 +151,7 @@ int32_t CMainWnd::OnCreate() {
     ShowMessage(text.c_str(), kMbOk | kMbIconStop);
     return -1;
   }
-  // 9. Archive sets; a set without parts stays empty and every lookup in it fails.
+  // Archive sets; a set without parts stays empty and every lookup in it fails.
   m_musicArchive = new CArchiveSet;
   m_effectArchive = new CArchiveSet;
   m_voiceArchive = new CArchiveSet;
@@ -149,24 +160,24 @@ int32_t CMainWnd::OnCreate() {
   m_effectArchive->Open((g_theApp.m_dataFolder + g_theApp.m_effectArchiveName).c_str(), 3, 0);
   m_voiceArchive->Open((g_theApp.m_voiceFolder + g_theApp.m_voiceArchiveName).c_str(), 0, 0);
   m_dataArchive->Open((g_theApp.m_dataFolder + g_theApp.m_dataArchiveName).c_str(), 3, 0);
-  // 10. In full-screen mode the window is shown (it is shown already).
-  // 11. The save file; when it cannot be had, saving and loading fail later on their own.
+  // (In full-screen mode the window would be shown here; it is shown already.)
+  // The save file; when it cannot be had, saving and loading fail later on their own.
   {
     char savePath[260];
     BuildSaveFilePath(savePath, sizeof savePath);
     g_saveFile.Open(savePath);
+    ReportSaveFileOpen();
   }
-  // 12. Script engine; without its scenario buffer the game cannot run.
+  // The script engine; without its scenario buffer the game cannot run.
   m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>(*this));
   if (!m_scriptEngine->HasScenarioBuffer()) return -1;
-  // 13. Cursor set, with the arrow as default.
+  // The cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
   m_cursorSet->SetDefaultKind(-2);
-  // 14. [screen manager: m_screenManager = new CSystemScreenManager; Create()]
-  // 15.
+  // The system-screen manager is not built yet.
+  // The game clock starts; the effect and voice channels take their levels.
   g_gameClock.Start();
-  // 16.
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+  if (CSoundManager* sound = GetSoundManager()) {
     sound->SetChannelVolume(0, g_theApp.m_effectLevel);
     sound->SetChannelVolume(32, g_theApp.m_voiceLevel);
   }
@@ -176,7 +187,7 @@ int32_t CMainWnd::OnCreate() {
 void CMainWnd::OnPaint(const PlatformRect& rect) {
   bool painted = false;
   if (m_screenManager) {
-    // [screen manager: while a screen is open, Paint(rect) and painted = true]
+    // (The system screens, when built, paint here while one is open.)
   }
   if (!painted && m_display) {
     SurfaceRect r{rect.left, rect.top, rect.right, rect.bottom};
@@ -194,9 +205,7 @@ bool CMainWnd::OnSetCursor(uint8_t inClient) {
 
 void CMainWnd::OnClose() {
   if (!m_closing && m_dshowPlayer) {
-    // [DirectShow player not running → confirm screen: already open → ignore the close
-    //  (return); else type 1, "ゲームを終了しますか？" with QuitConfirmCallback; opened →
-    //  return and wait for the answer]
+    // (With the other movie player built, the quit question of the confirm screen goes here.)
   }
   m_closing = 1;
   DestroyWindow();
@@ -210,10 +219,10 @@ void CMainWnd::OnDestroy() {
   delete m_clipRect;
   m_clipRect = nullptr;
   if (CPlatformBackend* p = GetPlatform()) p->ClipCursor(nullptr);
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+  if (CSoundManager* sound = GetSoundManager())
     sound->StopChannel(33, 0);
   if (m_dshowPlayer) {
-    // [SetLeaveFullScreenOnDeactivate(0); DirectShow player Stop()]
+    // (The other movie player, when built, is stopped here.)
   }
   if (m_mixer) {
     // The system values found at start go back where the mixer has the lines.
@@ -237,7 +246,7 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
       break;
     }
     case kMsgStopMusicChannel:
-      if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+      if (CSoundManager* sound = GetSoundManager()) {
         sound->StopChannel(33, 0);
         if (m_scriptEngine) m_scriptEngine->SetChannelState(33, 0);
       }
@@ -252,7 +261,7 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
       break;
     case kMsgMovieEvent:
       if (m_dshowPlayer && IsVisibleAndNotMinimized()) {
-        // [DirectShow player events]
+        // (The other movie player's events, when it is built.)
       }
       break;
     default: break;
@@ -276,20 +285,43 @@ int32_t CMainWnd::ShowMessageBox(const char* textSjis, const char* captionSjis, 
   return r;
 }
 
+void CMainWnd::ReportSaveFileOpen() {
+  const char* text = nullptr;
+  std::string kept;
+  switch (g_saveFile.GetOpenNote()) {
+    case SaveFileOpenNote::kNone: return;
+    case SaveFileOpenNote::kDamagedKept: {
+      const std::string& path = g_saveFile.GetKeptDamagedPath();
+      size_t slash = path.rfind('/');
+      const char* format = SjisText("セーブファイルが壊れていたため、%s として残し、新しいセーブファイルを作りました。");
+      std::string name = Utf8ToSjis(slash == std::string::npos ? path : path.substr(slash + 1));
+      kept.assign(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
+      std::snprintf(kept.data(), kept.size(), format, name.c_str());
+      kept.pop_back();
+      text = kept.c_str();
+      break;
+    }
+    case SaveFileOpenNote::kDamagedNotKept:
+      text = SjisText("セーブファイルが壊れていますが、控えを残せないため変更しません。セーブとロードはできません。");
+      break;
+    case SaveFileOpenNote::kRefused:
+      text = SjisText("セーブファイルがゲームフォルダ内の通常のファイルではないため使用しません。セーブとロードはできません。");
+      break;
+  }
+  ShowMessage(text, kMbOk | kMbIconExclamation);
+}
+
 void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {
   ShowMessageBox(textSjis, g_theApp.m_title.c_str(), flags);
 }
 
 void CMainWnd::SlideMsgWnd(int32_t state) {
-  if (m_display) {
-    // [display: MsgWndUserSlide(state == 2 ? 1 : 0)]
-  }
-  (void)state;
+  if (m_display) m_display->MsgWndUserSlide(state == 2 ? 1 : 0);
   if (CPlatformBackend* p = GetPlatform()) p->RaiseWindow();
 }
 
 void CMainWnd::OnAdvanceClick() {
-  CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+  CSoundManager* sound = GetSoundManager();
   // A click ends the wait for the voice heard and stops an awaited channel; the voice itself
   // plays on (the message window decides about it).
   if (sound && m_scriptEngine && m_scriptEngine->ClickEndsSoundWaits()) RefreshCursor();
@@ -303,10 +335,7 @@ void CMainWnd::EndScriptInstruction() {
 }
 
 void CMainWnd::ResetMsgWndHover(PlatformPoint point) {
-  if (m_display) {
-    // [display: MsgWndResetMouse(point)]
-  }
-  (void)point;
+  if (m_display) m_display->MsgWndResetMouse({point.x, point.y});
 }
 
 bool CMainWnd::IsForegroundWindow() {
@@ -330,18 +359,22 @@ uint32_t CMainWnd::GetSaveSlotSize(int32_t all) {
 }
 
 void CMainWnd::ReturnToTitle() {
-  // [script engine: abort byte := 0; frame movie Stop(); effect channels 0-31 stopped and the
-  //  cursor override cleared; a running DirectShow movie stopped; choice mode off; the message
-  //  window's text and choice layers closed; Restart("TITLE")]
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+  // [script engine: abort byte := 0]
+  if (m_display) m_display->StopMovie();
+  if (CSoundManager* sound = GetSoundManager())
     for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
   if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
+  // (The other movie player and the choice mode, when built, are stopped here.)
+  if (m_display) {
+    m_display->MsgWndCloseTextDefault();
+    m_display->MsgWndCloseChoicesDefault();
+  }
+  // [script engine: Restart("TITLE")]
 }
 
 int32_t GetMsgWndVisibility() {
   if (!g_mainWnd || !g_mainWnd->m_display) return 0;
-  // [display: return MsgWndGetVisibility()]
-  return 0;
+  return g_mainWnd->m_display->MsgWndGetVisibility();
 }
 
 size_t BuildSaveFilePath(char* buffer, size_t size) {
@@ -364,10 +397,7 @@ void SetGameThreadPriority(uint32_t level) {
 
 void CMainWnd::RefreshCursor() {
   if (!m_cursorSet) return;
-  bool waiting = false;
-  if (m_display) {
-    // [display: waiting = MsgWndIsWaitingForClick()]
-  }
+  bool waiting = m_display && m_display->MsgWndIsWaitingForClick();
   if (waiting) m_cursorSet->SetOverrideKind(0);
   else m_cursorSet->ClearOverride();
 }
@@ -386,9 +416,7 @@ void CMainWnd::ReleaseButtonsOutside(uint32_t, uint32_t) {
 
 uint8_t CMainWnd::TickFrameMovie(uint32_t now) {
   if (!IsVisibleAndNotMinimized() || !m_display) return 0;
-  // [display: return the frame-movie player's Step(now)]
-  (void)now;
-  return 0;
+  return m_display->StepMovie(now) ? 1 : 0;
 }
 
 void CMainWnd::TickFrame(uint32_t now) {
@@ -397,16 +425,16 @@ void CMainWnd::TickFrame(uint32_t now) {
     m_display->Update(now);
   }
   if (m_cdAudio) m_cdAudio->UpdateFade(now);
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+  if (CSoundManager* sound = GetSoundManager()) {
     sound->UpdateFades(now);
     // Ended music, effects and voices end the waits of the script.
     if (m_scriptEngine && m_scriptEngine->TickSoundWaits()) RefreshCursor();
   }
   if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
-    // 4. The end of script op 85's fade: the music or CD is stopped first, then it ends.
+    // The end of the script's screen fade with media: the music or CD is stopped first, then it ends.
     bool finished = true;
     uint8_t kind = m_scriptEngine ? m_scriptEngine->GetMediaKind() : 0;
-    CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+    CSoundManager* sound = GetSoundManager();
     if (kind == 2 && sound && sound->IsPlaying(33)) {
       sound->StopChannel(33, 0);
       finished = false;
@@ -422,7 +450,7 @@ void CMainWnd::TickFrame(uint32_t now) {
     }
   }
   if (m_appActive) {
-    // 5. [screen manager: Tick(g_gameClock.m_now)] [display: MsgWndUpdate()]
+    // (The system screens, when built, tick here first.)
+    if (m_display) m_display->MsgWndUpdate();
   }
-  (void)now;
 }

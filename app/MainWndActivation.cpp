@@ -75,7 +75,7 @@ void CMainWnd::SetFullScreen(int32_t full, uint32_t force) {
 
 void CMainWnd::OnActivateApp(uint8_t active) {
   // Only sounds made to keep playing in the background stay audible while inactive.
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+  if (CSoundManager* sound = GetSoundManager())
     if (sound->GetDevice()) sound->GetDevice()->SetAppActive(active != 0);
   if (active) {
     m_appActive = 1;
@@ -133,19 +133,18 @@ void CMainWnd::PauseOrResume(uint8_t active) {
     if (!m_mediaResumed) {
       m_mediaResumed = 1;
       if (m_mixer) m_mixer->SetLevel(2, g_theApp.m_musicLevel);
-      if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
-        sound->ReapplyVolumes();
+      if (CSoundManager* sound = GetSoundManager()) sound->ReapplyVolumes();
       if (m_cdAudio) m_cdAudio->SetPaused(0);
-      // [DirectShow player Resume()]
+      // (The other movie player, when built, resumes here.)
       if (m_clipRect && p) p->ClipCursor(m_clipRect);
     }
     return;
   }
   m_mediaResumed = 0;
   if (m_cdAudio) m_cdAudio->SetPaused(1);
-  // [DirectShow player Pause()]
   if (m_mixer) m_mixer->WriteSavedValue(2, 1);
-  // [choice popup ClearHover()]
+  // (The other movie player and the choice popup, when built, pause or let go of their hover
+  //  here.)
   if (p) p->ClipCursor(nullptr);
 }
 
@@ -167,7 +166,7 @@ void CMainWnd::OnSize(SizeType type, int32_t cx, int32_t cy) {
       m_mixer->SetLevel(2, g_theApp.m_musicLevel);
     }
     if (m_cdAudio) m_cdAudio->SetPaused(0);
-    // [a paused DirectShow movie plays again]
+    // (A paused movie of the other player, when built, plays again here.)
     m_appActive = 1;
     if (m_clipRect && p) p->ClipCursor(m_clipRect);
   }

@@ -16,17 +16,13 @@ namespace {
 
 constexpr uint32_t kOutputSettleMs = 300;
 
-CSoundManager* Manager(CMainWnd& w) {
-  return w.m_audioSystem ? w.m_audioSystem->GetSoundManager() : nullptr;
-}
-
 void Sleep(uint32_t ms) {
   if (CPlatformBackend* p = GetPlatform()) p->SleepMs(ms);
 }
 
 }  // namespace
 
-bool CMainWndScriptSound::HasSoundManager() { return Manager(m_window) != nullptr; }
+bool CMainWndScriptSound::HasSoundManager() { return m_window.GetSoundManager() != nullptr; }
 
 uint8_t CMainWndScriptSound::GetAcmState() {
   return m_window.m_audioSystem ? m_window.m_audioSystem->GetAcmState() : kAudioStateNoSound;
@@ -60,7 +56,7 @@ bool CMainWndScriptSound::IsCtrlDown() {
 }
 
 bool CMainWndScriptSound::LoadMusic(const std::string& name) {
-  CSoundManager* sound = Manager(m_window);
+  CSoundManager* sound = m_window.GetSoundManager();
   CArchiveSet* music = m_window.m_musicArchive;
   if (!sound || !music) return false;
   CFile* file = music->OpenFileObject(name.c_str());
@@ -86,56 +82,56 @@ int CMainWndScriptSound::LoadChannelFile(const std::string& name, int channel) {
 }
 
 void CMainWndScriptSound::Play(int channel, bool loop, bool wait) {
-  if (CSoundManager* s = Manager(m_window)) s->Play(channel, loop ? 1 : 0, wait ? 1 : 0);
+  if (CSoundManager* s = m_window.GetSoundManager()) s->Play(channel, loop ? 1 : 0, wait ? 1 : 0);
 }
 
 void CMainWndScriptSound::StopChannel(int channel, bool release) {
-  if (CSoundManager* s = Manager(m_window)) s->StopChannel(channel, release ? 1 : 0);
+  if (CSoundManager* s = m_window.GetSoundManager()) s->StopChannel(channel, release ? 1 : 0);
 }
 
 void CMainWndScriptSound::ReleaseChannel(int channel) {
-  if (CSoundManager* s = Manager(m_window)) s->ReleaseChannel(channel);
+  if (CSoundManager* s = m_window.GetSoundManager()) s->ReleaseChannel(channel);
 }
 
 bool CMainWndScriptSound::FadeOutChannel(int channel, uint32_t ms) {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   return s && s->FadeOutChannel(channel, ms);
 }
 
 bool CMainWndScriptSound::FadeInChannel(int channel, uint32_t ms) {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   return s && s->FadeInChannel(channel, ms);
 }
 
 void CMainWndScriptSound::SetChannelVolume(int channel, uint8_t level) {
-  if (CSoundManager* s = Manager(m_window)) s->SetChannelVolume(channel, level);
+  if (CSoundManager* s = m_window.GetSoundManager()) s->SetChannelVolume(channel, level);
 }
 
 void CMainWndScriptSound::SetMusicMute(bool mute) {
-  if (CSoundManager* s = Manager(m_window)) s->SetMusicMute(mute ? 1 : 0);
+  if (CSoundManager* s = m_window.GetSoundManager()) s->SetMusicMute(mute ? 1 : 0);
 }
 
 bool CMainWndScriptSound::IsPlaying(int channel) {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   return s && s->IsPlaying(channel);
 }
 
 bool CMainWndScriptSound::IsAnyPlaying() {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   return s && s->IsAnyPlaying();
 }
 
 uint32_t CMainWndScriptSound::GetPlayPosition(int channel) {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   return s ? s->GetPlayPosition(channel) : 0;
 }
 
 void CMainWndScriptSound::PlayEffect(const std::string& name, bool loop, uint32_t fadeMs) {
-  if (CSoundManager* s = Manager(m_window)) s->PlayEffect(name.c_str(), loop ? 1 : 0, fadeMs);
+  if (CSoundManager* s = m_window.GetSoundManager()) s->PlayEffect(name.c_str(), loop ? 1 : 0, fadeMs);
 }
 
 void CMainWndScriptSound::StopEffect(const std::string& name, uint32_t fadeMs) {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   if (!s) return;
   if (name.empty())
     s->StopAllEffects(fadeMs);
@@ -144,20 +140,20 @@ void CMainWndScriptSound::StopEffect(const std::string& name, uint32_t fadeMs) {
 }
 
 void CMainWndScriptSound::PlayVoice(const std::string& name) {
-  if (CSoundManager* s = Manager(m_window)) s->PlayVoice(name.c_str());
+  if (CSoundManager* s = m_window.GetSoundManager()) s->PlayVoice(name.c_str());
 }
 
 void CMainWndScriptSound::RestoreGameSound(int32_t fadeMs) {
-  if (CSoundManager* s = Manager(m_window)) s->RestoreSoundState(uint32_t(std::max(fadeMs, 0)));
+  if (CSoundManager* s = m_window.GetSoundManager()) s->RestoreSoundState(uint32_t(std::max(fadeMs, 0)));
 }
 
 uint32_t CMainWndScriptSound::GetSampleRate() {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   return s ? s->GetSampleRate() : 0;
 }
 
 void CMainWndScriptSound::RestartOutput(uint32_t rate) {
-  CSoundManager* s = Manager(m_window);
+  CSoundManager* s = m_window.GetSoundManager();
   if (!s) return;
   // The output is given a moment to drain and to settle around the reopening.
   Sleep(kOutputSettleMs);

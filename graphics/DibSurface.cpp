@@ -8,8 +8,8 @@
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceKernels.h"
 #include "graphics/SurfaceText.h"
+#include "graphics/TextSettings.h"
 #include "platform/ShiftJis.h"
-#include "app/GameApp.h"
 
 namespace {
 
@@ -177,7 +177,9 @@ void CDibSurface::CopyPixels(const CDibSurface& source, SurfacePoint dest, const
     uint8_t* d = GetRow(dest.y + row);
     if (source.m_depth == m_depth) {
       int32_t bpp = m_depth / 8;
-      std::memmove(d + dest.x * bpp, s + src.left * bpp, static_cast<size_t>(w) * bpp);
+      // Rows of two surfaces never overlap; memcpy is also far quicker in sanitizer builds.
+      if (&source == this) std::memmove(d + dest.x * bpp, s + src.left * bpp, static_cast<size_t>(w) * bpp);
+      else std::memcpy(d + dest.x * bpp, s + src.left * bpp, static_cast<size_t>(w) * bpp);
     } else if (source.m_depth == 8 && m_depth == 32) {
       for (int32_t i = 0; i < w; ++i) {
         const uint8_t* c = source.m_palette + s[src.left + i] * 4;
@@ -404,7 +406,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     int32_t advance = CharAdvance(&dc, p, n, fontSize);
     // Layout 1 measured the extent in the double-size font; a fixed half-width advance was not
     // measured and stays as it is.
-    if (g_language == 1 && g_fixedPitchFlag == 0) advance /= 2;
+    if (GetTextSettings().GetLanguage() == 1 && GetTextSettings().GetFixedPitch() == 0) advance /= 2;
     if (const GlyphImage* g = glyphs->RenderGlyph(req, p, n)) {
       int64_t ox = pen * 2 + g->left, oy = int64_t{y} * 2 + g->top;
       for (int32_t gy = 0; gy < g->height; ++gy) {

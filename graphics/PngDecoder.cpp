@@ -6,6 +6,7 @@
 #include <new>
 
 #include "graphics/ImageDecoder.h"
+#include "graphics/PngLimits.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ CDibSurface* DecodePngRaw(const uint8_t* data, size_t length) {
     return nullptr;
   }
   png_set_read_fn(png, &state, PngMemoryRead);
-  png_set_user_limits(png, CDibSurface::kMaxSide, CDibSurface::kMaxSide);
+  SetPngReadLimits(png);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;

@@ -2,6 +2,12 @@
 // handler that runs it. The rows are listed once, in opcode order, in ScriptOpTable.cpp, so an
 // opcode's name and state are found from its number in one place; each family's handlers live
 // in ScriptXxxOps.cpp and reach the outside through the family's service of the script host.
+//
+// Building an opcode: declare its handler in ScriptEngine.h under its family, write it in the
+// family's file, and put it in the opcode's row in place of kNotBuilt. What the handler needs
+// outside the engine goes into the family's service (script/ScriptText.h and its siblings): a
+// pure virtual operation, its absent answer in the do-nothing object beside it, the forward in
+// the main window's adapter in app/, and a recording override in tests/support/ScriptFakes.h.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,7 @@ constexpr uint32_t kSilentBufferMs = 1000;
 }  // namespace
 
 CSoundManager::CSoundManager(CSoundHost* host, CSoundFiles* files)
-    : m_host(host), m_files(files ? files : NoSoundFiles()) {}
+    : m_host(host ? host : &m_noHost), m_files(files ? files : NoSoundFiles()) {}
 
 CSoundManager::~CSoundManager() { Shutdown(); }
 
@@ -74,7 +74,6 @@ void CSoundManager::StepPlayers(uint32_t now) {
 }
 
 uint32_t CSoundManager::MasterOf(int channel) const {
-  if (!m_host) return 100;
   uint32_t master = 100;
   if (channel <= 31)
     master = m_host->GetEffectMasterPercent();
@@ -91,7 +90,6 @@ bool CSoundManager::RowPlays(int channel) const {
 }
 
 uint8_t CSoundManager::GetClassLevel(int channel) const {
-  if (!m_host) return 0;
   if (channel <= 31 || channel == 34) return m_host->GetEffectLevel();
   if (channel == kVoiceChannel) return m_host->GetVoiceLevel();
   if (channel == kMusicChannel) return m_host->GetMusicLevel();
@@ -314,12 +312,12 @@ bool CSoundManager::FadeOutChannel(int channel, uint32_t ms) {
     return true;
   }
   if (!IsPlaying(channel)) {
-    if (m_host) m_host->SetScriptChannelState(channel, 0);
+    m_host->SetScriptChannelState(channel, 0);
     return false;
   }
   m_fadeLevel[channel] = m_level[channel];
   m_fadeDuration[channel] = ms;
-  m_fadeStart[channel] = m_host ? m_host->GetTime() : 0;
+  m_fadeStart[channel] = m_host->GetTime();
   m_fadingOut[channel] = 1;
   m_fadingIn[channel] = 0;
   return true;
@@ -338,11 +336,11 @@ bool CSoundManager::FadeInChannel(int channel, uint32_t ms) {
   if (IsPlaying(channel)) return false;
   m_fadeLevel[channel] = m_level[channel];
   m_fadeDuration[channel] = ms;
-  m_fadeStart[channel] = m_host ? m_host->GetTime() : 0;
+  m_fadeStart[channel] = m_host->GetTime();
   m_fadingOut[channel] = 0;
   m_fadingIn[channel] = 1;
   SetChannelVolume(channel, 0);
-  if (m_host) m_host->WaitResumeDelay();
+  m_host->WaitResumeDelay();
   return true;
 }
 
@@ -369,7 +367,7 @@ void CSoundManager::UpdateFades(uint32_t now) {
         m_fadingOut[c] = 0;
         StopChannel(c, 0);
         SetChannelVolume(c, classLevel);
-        if (m_host) m_host->SetScriptChannelState(c, 0);
+        m_host->SetScriptChannelState(c, 0);
       }
     } else if (m_fadingIn[c]) {
       int32_t signedElapsed = static_cast<int32_t>(now - m_fadeStart[c]);

@@ -114,7 +114,8 @@ class CSoundManager {
   void ReleaseRows(int channel);
   void StopRows(int channel);
 
-  CSoundHost* m_host;
+  CNoSoundHost m_noHost;
+  CSoundHost* m_host;  // never null: the do-nothing host without an owner
   CSoundFiles* m_files;
   bool m_playerThreads = true;
   CAudioDevice* m_directSound = nullptr;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/PngLimits.h"
+
 namespace {
 
 // Output of the writer as a plain malloc'd block: nothing with a destructor lives across setjmp.
@@ -132,7 +134,7 @@ bool ReadIndexedRaw(const uint8_t* data, size_t length, int32_t* width, int32_t*
     return false;
   }
   png_set_read_fn(png, &src, SourceRead);
-  png_set_user_limits(png, 16384, 16384);
+  SetPngReadLimits(png);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) png_longjmp(png, 1);
   png_set_packing(png);
