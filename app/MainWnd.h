@@ -29,6 +29,7 @@ class CSaveGameHost;
 class CSoundManager;
 class CMainWndDisplayHost;
 class CMainWndSoundHost;
+class CMainWndSoundFiles;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -115,6 +116,8 @@ class CMainWnd : public CPlatformWindow {
   void OnToggleFullScreen();
   // The cursor over the client area: the override or default cursor again.
   void RefreshCursor();
+  // The left button or Enter advances: sound waits end, a running movie stops.
+  void OnAdvanceClick();
 
   // --- members, in declaration order ---
   uint8_t m_created = 0;
@@ -171,6 +174,7 @@ class CMainWnd : public CPlatformWindow {
   // The adapters the subsystems reach the window through; they outlive the objects using them.
   std::unique_ptr<CMainWndDisplayHost> m_displayHost;
   std::unique_ptr<CMainWndSoundHost> m_soundHost;
+  std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
 };
 
 extern CMainWnd* g_mainWnd;

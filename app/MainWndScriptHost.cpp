@@ -29,10 +29,6 @@ void CMainWndScriptText::StopMessageText() {
 
 void CMainWndScriptText::SlideMsgWnd(int direction) { m_window.SlideMsgWnd(direction); }
 
-void CMainWndScriptSound::StopChannel(int channel, bool release) {
-  if (CSoundManager* sound = m_window.GetSoundManager()) sound->StopChannel(channel, release ? 1 : 0);
-}
-
 bool CMainWndScriptSystem::IsAnyScreenOpen() {
   // [screen manager: whether a system screen is open]
   return false;
