@@ -402,3 +402,64 @@ TEST_F(MessageTypingTest, ColoursAndCodeFiveClose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageTypingTest, Layout1WrapsWholeWordsAtSpaces) {
+  m_host.m_language = 1;
+  m_window.m_textDelay = 0;
+  m_window.SetTextArea(10, 10, 190, 100);  // four lines
+  FreshPage();
+  Start("aaaa aaaa aaaa aaaaaaaaaaa   b");
+  Tick();
+  // Each byte is drawn alone at its own advance; a word that does not fit starts the next
+  // line, and the spaces where the line broke are dropped.
+  EXPECT_EQ(InkedCells(10), (std::vector<int32_t>{10, 26, 42, 58, 74, 90, 106, 122, 138}));
+  EXPECT_EQ(InkedCells(33), (std::vector<int32_t>{10, 26, 42, 58}));
+  EXPECT_EQ(InkedCells(56).size(), 11u);
+  EXPECT_EQ(InkedCells(79), (std::vector<int32_t>{10}));
+  EXPECT_EQ(m_host.Count("EndInstruction"), 1u);
+  // Units: letters 1 each, spaces none.
+  EXPECT_EQ(m_window.CountCharUnits("ab c", 4), 3);
+  m_host.m_language = 0;
+  const std::string mixed = Utf8ToSjis("あ　") + "a ";
+  EXPECT_EQ(m_window.CountCharUnits(mixed.c_str(), int32_t(mixed.size())), 3);
+}
+
+// The real font: each full-width character inks its own 16-pixel cell, in the text colour with
+// partial coverage at its edges, and nothing lands past the last cell.
+TEST(MessageTypingRealFontTest, CharactersFillTheirCells) {
+  CFakeMessageWindowHost host;
+  host.AddPicture("FRAME", 200, 60, 0, 0, 0);
+  CMessageWindow window(&host);
+  ASSERT_TRUE(window.CreateFrame("FRAME", nullptr, nullptr, nullptr, nullptr, nullptr));
+  window.SetTextArea(10, 10, 190, 60);
+  window.OpenText();
+  window.GetFrame().m_shadow = 0;
+  CompiledText text = CompileTextUtf8("漢字テ");
+  window.StartText(text.stream.data(), int32_t(text.stream.size()));
+  window.Update();
+  ASSERT_EQ(window.m_textState, CMessageWindow::kIdle);
+  const CDibSurface& layer = *window.GetFrame().m_textLayer;
+  auto coverage = [&](int32_t x0, int32_t x1) {
+    int32_t inked = 0, partial = 0;
+    for (int32_t y = 0; y < 60; ++y)
+      for (int32_t x = x0; x < x1; ++x) {
+        uint8_t a = layer.GetAlpha()[y * 200 + x];
+        if (a) ++inked;
+        if (a && a < 255) ++partial;
+        if (a) {
+          EXPECT_EQ(layer.GetRow(y)[x * 4 + 2], 0xFF) << x << "," << y;  // white ink
+        }
+      }
+    return std::pair<int32_t, int32_t>{inked, partial};
+  };
+  for (int32_t cell = 0; cell < 3; ++cell) {
+    auto [inked, partial] = coverage(10 + cell * 16, 26 + cell * 16);
+    EXPECT_GT(inked, 20) << "cell " << cell;
+    EXPECT_GT(partial, 0) << "cell " << cell;
+  }
+  EXPECT_EQ(coverage(58 + 2, 200).first, 0);
+}
+
+}  // namespace
