@@ -32,7 +32,7 @@ class CMessageButtonBar {
   virtual void OnOpening() {}
   virtual void OnClosing() {}
   // The running step, every frame tick while the window is shown and not hidden.
-  virtual void Update(uint32_t now, SurfacePoint cursor) { (void)now, (void)cursor; }
+  virtual void RunFrame(uint32_t now, SurfacePoint cursor) { (void)now, (void)cursor; }
   virtual void OnLButtonDown(uint32_t flags, SurfacePoint point) { (void)flags, (void)point; }
   virtual void OnLButtonUp(uint32_t flags, SurfacePoint point) { (void)flags, (void)point; }
   virtual void OnMouseMove(uint32_t flags, SurfacePoint point) { (void)flags, (void)point; }

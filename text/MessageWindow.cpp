@@ -19,9 +19,12 @@ bool CMessageWindowHost::GetFontFace(std::string& face, uint32_t& charset) {
   return true;
 }
 
-CMessageWindow::CMessageWindow(CMessageWindowHost* host, CMessageButtonBar* bar)
+CMessageWindow::CMessageWindow(CMessageWindowHost* host, const ScreenServices* services,
+                               CMessageButtonHost* buttonHost)
     : m_host(host ? host : &CMessageWindowHost::None()),
-      m_frame(*m_host, bar ? *bar : m_noBar) {
+      m_buttons(services ? std::make_unique<CMessageButtonLayer>(*services, buttonHost, &m_log)
+                         : nullptr),
+      m_frame(*m_host, m_buttons ? static_cast<CMessageButtonBar&>(*m_buttons) : m_noBar) {
   m_textDelay = m_host->GetTextSpeed() >> 1;
 }
 
@@ -231,7 +234,7 @@ void CMessageWindow::Update() {
   }
   bool shown = m_frame.m_shown != 0;
   if (shown && m_frame.m_userVisible)
-    m_frame.Bar().Update(m_host->GetGameTime(), m_host->GetCursorPos());
+    m_frame.Bar().RunFrame(m_host->GetGameTime(), m_host->GetCursorPos());
   if (shown && !m_frame.m_userVisible) return;  // typing pauses while the player hides it
   m_dirty = {0, 0, 0, 0};
   if (m_textState == kTyping) UpdateTyping();

@@ -11,6 +11,7 @@
 
 #include "graphics/SurfaceTypes.h"
 #include "graphics/TextStreamReader.h"
+#include "text/MessageButtonLayer.h"
 #include "text/MessageFrame.h"
 #include "text/MessageLog.h"
 
@@ -28,8 +29,11 @@ class CMessageWindow : public CMessageLogNames {
   // Reader modes.
   enum : uint8_t { kControlMode = 0, kTextMode = 1, kRegisterMode = 2 };
 
-  // host and bar must outlive the window; null host: the do-nothing one, null bar: no buttons.
-  explicit CMessageWindow(CMessageWindowHost* host = nullptr, CMessageButtonBar* bar = nullptr);
+  // host must outlive the window (null: the do-nothing one). With screen services the window
+  // carries the button bar, whose actions go to buttonHost (null: the do-nothing one).
+  explicit CMessageWindow(CMessageWindowHost* host = nullptr,
+                          const ScreenServices* services = nullptr,
+                          CMessageButtonHost* buttonHost = nullptr);
   ~CMessageWindow() override;
   CMessageWindow(const CMessageWindow&) = delete;
   CMessageWindow& operator=(const CMessageWindow&) = delete;
@@ -101,6 +105,7 @@ class CMessageWindow : public CMessageLogNames {
 
   CMessageFrame& GetFrame() { return m_frame; }
   CMessageLog& GetLog() { return m_log; }
+  CMessageButtonLayer* GetButtons() { return m_buttons.get(); }
 
   // --- typing state ---
   uint8_t m_textState = kIdle;
@@ -159,7 +164,8 @@ class CMessageWindow : public CMessageLogNames {
 
   CMessageWindowHost* m_host;
   CMessageButtonBar m_noBar;
-  CMessageFrame m_frame;
   CMessageLog m_log;
+  std::unique_ptr<CMessageButtonLayer> m_buttons;  // null: no button bar
+  CMessageFrame m_frame;
   std::vector<std::string> m_voicePrefixes[kCharacterCount];
 };
