@@ -10,12 +10,12 @@
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
+#include "app/MainWndScriptHost.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "graphics/MainWndDisplayHost.h"
-#include "script/MainWndScriptHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
@@ -138,7 +138,7 @@ int32_t CMainWnd::OnCreate() {
     g_saveFile.Open(savePath);
   }
   // 12. Script engine; without its scenario buffer the game cannot run.
-  m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>());
+  m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>(*this));
   if (!m_scriptEngine->HasScenarioBuffer()) return -1;
   // 13. Cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;

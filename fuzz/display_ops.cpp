@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "script/ScriptDisplay.h"
 #include "script/ScriptEngine.h"
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/QsxMemoryHost.h"
 
 namespace {
 
-class CTouchingDisplay : public CScriptDisplay {
+class CTouchingDisplay : public CNoScriptDisplay {
  public:
   void DrawTextStream(int32_t, int32_t, int32_t, const uint8_t* stream, int32_t length) override {
     for (int32_t i = 0; i < length; ++i) m_sum = m_sum + stream[i];
@@ -21,7 +20,6 @@ class CTouchingDisplay : public CScriptDisplay {
   void RuleTransition(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string& n) override {
     Touch(n);
   }
-  void LoadMovie(const std::string& name) override { Touch(name); }
   void SetImageName(const std::string& name) override { Touch(name); }
   bool StartScrollBox(int32_t, int32_t, const SurfaceRect&, const SurfaceRect&, SurfacePoint,
                       SurfacePoint, int32_t) override {
@@ -39,10 +37,22 @@ class CTouchingDisplay : public CScriptDisplay {
   volatile uint32_t m_sum = 0;
 };
 
+class CTouchingMovie : public CNoScriptMovie {
+ public:
+  void LoadMovie(const std::string& name) override {
+    for (char c : name) m_sum = m_sum + uint8_t(c);
+  }
+
+ private:
+  volatile uint32_t m_sum = 0;
+};
+
 class CFuzzHost : public CQsxMemoryHost {
  public:
-  CScriptDisplay* GetDisplay() override { return &m_display; }
+  CScriptDisplay& GetDisplay() override { return m_display; }
+  CScriptMovie& GetMovie() override { return m_movie; }
   CTouchingDisplay m_display;
+  CTouchingMovie m_movie;
 };
 
 }  // namespace

@@ -1,18 +1,8 @@
-// Click-wait opcodes: waiting for the player, auto advance and their cursors.
-// Not built yet: every handler skips its instruction by its length, like an opcode without
-// a handler, so a scenario runs on past them until the family is filled in.
+// Click-wait opcodes: waiting for the player, auto advance and their cursors. Ops 141 and 189
+// are not written yet (their table rows skip them), so no instruction enters a click-wait state
+// and no poll ever ends one.
 #include "script/ScriptEngine.h"
-#include "script/ScriptOpTable.h"
 
-void CScriptEngine::RegisterClickOps(CScriptOpTable& table) {
-  table.Set(141, &CScriptEngine::CmdWaitClick);
-  table.Set(189, &CScriptEngine::CmdSetWaitCursors);
-}
-
-uint32_t CScriptEngine::CmdWaitClick(int) { return SkipInstruction(); }
-uint32_t CScriptEngine::CmdSetWaitCursors(int) { return SkipInstruction(); }
-
-// The click-wait states are entered only by op 141, so until it is built no poll ever ends one.
 uint32_t CScriptEngine::PollPlainClickWait() { return 0; }
 uint32_t CScriptEngine::PollAutoWait(uint32_t) { return 0; }
 uint32_t CScriptEngine::PollClickWait() { return 0; }

@@ -2,23 +2,6 @@
 // no-effect opcodes.
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
-#include "script/ScriptOpTable.h"
-
-void CScriptEngine::RegisterControlOps(CScriptOpTable& table) {
-  table.Set(0, &CScriptEngine::CmdQuit);
-  table.Set(1, &CScriptEngine::CmdJumpScenario);
-  table.Set(2, &CScriptEngine::CmdCallScenario);
-  table.Set(3, &CScriptEngine::CmdReturnScenario);
-  table.Set(4, &CScriptEngine::CmdGoto);
-  table.Set(5, &CScriptEngine::CmdGosub);
-  table.Set(6, &CScriptEngine::CmdReturn);
-  table.Set(7, &CScriptEngine::CmdGotoIndexed);
-  table.Set(8, &CScriptEngine::CmdGosubIndexed);
-  table.Set(255, &CScriptEngine::CmdHalt);
-  for (int op : {34, 35, 36, 100, 102, 103, 104, 134, 135, 161, 162, 176, 177, 191, 224, 225, 226,
-                 227, 228, 231, 232, 242, 253})
-    table.Set(op, &CScriptEngine::CmdNop);
-}
 
 uint32_t CScriptEngine::CmdNop(int) { return SkipInstruction(); }
 

@@ -1,6 +1,5 @@
-// Display opcodes: VRAM layers, images, transitions, effects, movies and the display of a
-// loaded game. Each handler decodes its operands and hands them to the display seam; without a
-// display the instruction is passed over.
+// Display opcodes: VRAM layers, images, transitions, effects and the display of a loaded game.
+// Each handler decodes its operands and hands them to the host's display service.
 #include <cstdio>
 #include <string>
 
@@ -8,36 +7,6 @@
 #include "platform/ShiftJis.h"
 #include "script/ScriptDisplay.h"
 #include "script/ScriptEngine.h"
-#include "script/ScriptOpTable.h"
-
-void CScriptEngine::RegisterDisplayOps(CScriptOpTable& table) {
-  table.Set(80, &CScriptEngine::CmdSetupVram);
-  table.Set(81, &CScriptEngine::CmdShowVram);
-  table.Set(82, &CScriptEngine::CmdHideDisplay);
-  table.Set(83, &CScriptEngine::CmdFillVram);
-  table.Set(84, &CScriptEngine::CmdFadeVram);
-  table.Set(85, &CScriptEngine::CmdFadeScreen);
-  table.Set(86, &CScriptEngine::CmdLoadImage);
-  table.Set(87, &CScriptEngine::CmdCopyVram);
-  table.Set(88, &CScriptEngine::CmdFillRect);
-  table.Set(89, &CScriptEngine::CmdSetTextSize);
-  table.Set(90, &CScriptEngine::CmdSetTextStyle);
-  table.Set(91, &CScriptEngine::CmdDrawTextStream);
-  table.Set(92, &CScriptEngine::CmdStartMovie);
-  table.Set(93, &CScriptEngine::CmdDrawMovieFinalFrame);
-  table.Set(94, &CScriptEngine::CmdTransitionWithMusic);
-  table.Set(95, &CScriptEngine::CmdTransitionStopMusic);
-  table.Set(96, &CScriptEngine::CmdRuleTransition);
-  table.Set(97, &CScriptEngine::CmdStretchVram);
-  table.Set(98, &CScriptEngine::CmdScrollBox);
-  table.Set(99, &CScriptEngine::CmdQuake);
-  table.Set(101, &CScriptEngine::CmdLoadMovie);
-  table.Set(105, &CScriptEngine::CmdReleaseMovie);
-  table.Set(111, &CScriptEngine::CmdDrawThumbnail);
-  table.Set(188, &CScriptEngine::CmdRestoreDisplay);
-  table.Set(234, &CScriptEngine::CmdSetImageName);
-  table.Set(235, &CScriptEngine::CmdClearImageName);
-}
 
 namespace {
 
@@ -84,76 +53,70 @@ int32_t CScriptEngine::ScaleDuration(int32_t duration) const {
 }
 
 uint32_t CScriptEngine::CmdSetupVram(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t slot = ReadValue();
   int32_t w = ReadValue();
   int32_t h = ReadValue();
-  if (!d->SetupVram(slot, w, h)) return StopWithMessage(SjisText("VRAM のセットアップに失敗しました。"));
+  if (!d.SetupVram(slot, w, h)) return StopWithMessage(SjisText("VRAM のセットアップに失敗しました。"));
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdShowVram(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t slot = ReadValue();
   int32_t x = ReadValue();
   int32_t y = ReadValue();
-  d->ShowVram(slot, x, y);
+  d.ShowVram(slot, x, y);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdHideDisplay(int) {
-  if (CScriptDisplay* d = m_host->GetDisplay()) d->HideDisplay();
+  m_host->GetDisplay().HideDisplay();
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdFillVram(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t slot = ReadValue();
   uint8_t r = ReadU8(), g = ReadU8(), b = ReadU8();
-  d->FillVram(slot, r, g, b);
+  d.FillVram(slot, r, g, b);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdFadeVram(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t duration = ScaleDuration(ReadValue());
   int32_t slot = ReadValue();
   uint8_t r = ReadU8(), g = ReadU8(), b = ReadU8();
   // The fade runs to its end inside the call, so the instruction ends with it either way.
-  if (duration != 0) d->FadeColor(duration, slot, r, g, b);
-  else d->FillVram(slot, r, g, b);
+  if (duration != 0) d.FadeColor(duration, slot, r, g, b);
+  else d.FillVram(slot, r, g, b);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdFadeScreen(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t duration = ScaleDuration(ReadValue());
   uint8_t r = ReadU8(), g = ReadU8(), b = ReadU8();
   uint8_t flag = ReadU8();
   if (flag == 0) {
-    if (duration != 0) d->FadeColor(duration, -1, r, g, b);
-    else d->FillVram(d->GetShownSlot(), r, g, b);
+    if (duration != 0) d.FadeColor(duration, -1, r, g, b);
+    else d.FillVram(d.GetShownSlot(), r, g, b);
     return SkipInstruction();
   }
   // With the flag the music fades out with the picture; the instruction waits for both.
-  if (duration != 0 && !IsSkipping(false) && d->StartScreenFadeWithMedia(duration, r, g, b))
+  if (duration != 0 && !IsSkipping(false) && d.StartScreenFadeWithMedia(duration, r, g, b))
     return 1;
-  d->FillVram(d->GetShownSlot(), r, g, b);
-  d->StopMediaNow();
+  d.FillVram(d.GetShownSlot(), r, g, b);
+  d.StopMediaNow();
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdLoadImage(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t slot = ReadValue();
   std::string name = ReadLongName();
-  if (!d->LoadImageToVram(slot, name)) {
+  if (!d.LoadImageToVram(slot, name)) {
     const char* format = SjisText("%s の読み込みに失敗しました。");
     std::string text(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
     std::snprintf(text.data(), text.size(), format, name.c_str());
@@ -164,37 +127,35 @@ uint32_t CScriptEngine::CmdLoadImage(int) {
 }
 
 uint32_t CScriptEngine::CmdCopyVram(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   uint8_t mode = ReadU8();
   ScriptTransition t = ReadTransitionBase(*this);
   // For the copies and blends the duration operand is the destination slot.
   const int32_t dest = t.duration;
   if (mode == 1) {
-    d->CopyVramTransparent(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
+    d.CopyVramTransparent(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
   } else if ((mode >= 2 && mode <= 19) || (mode >= 24 && mode <= 29)) {
     ReadTransitionExtras(*this, mode, t);
     t.effect = mode - 2;
-    d->Transition(t);
+    d.Transition(t);
   } else if (mode == 20 || mode == 21) {
     int32_t alpha = ReadValue();
     if (alpha >= 255) {
-      if (mode == 20) d->CopyVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
-      else d->CopyVramTransparent(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
+      if (mode == 20) d.CopyVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
+      else d.CopyVramTransparent(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
     } else if (alpha >= 1) {
-      if (mode == 20) d->BlendVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy, alpha);
-      else d->AlphaBlendVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy, alpha);
+      if (mode == 20) d.BlendVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy, alpha);
+      else d.AlphaBlendVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy, alpha);
     }
   } else {
     // 0, 22, 23 and 30 and above.
-    d->CopyVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
+    d.CopyVram(t.source, t.x, t.y, t.w, t.h, dest, t.dx, t.dy);
   }
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdFillRect(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t slot = ReadValue();
   uint8_t r = ReadU8(), g = ReadU8(), b = ReadU8();
   uint8_t invert = ReadU8();
@@ -202,52 +163,34 @@ uint32_t CScriptEngine::CmdFillRect(int) {
   int32_t y = ReadValue();
   int32_t w = ReadValue();
   int32_t h = ReadValue();
-  d->FillRectVram(slot, r, g, b, x, y, w, h, invert);
+  d.FillRectVram(slot, r, g, b, x, y, w, h, invert);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdSetTextSize(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
-  d->SetTextSize(ReadValue());
+  m_host->GetDisplay().SetTextSize(ReadValue());
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdSetTextStyle(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   uint8_t bits = ReadU8();
-  d->SetTextStyle(bits & 1, bits >> 1 & 1);
+  d.SetTextStyle(bits & 1, bits >> 1 & 1);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdDrawTextStream(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t slot = ReadValue();
   int32_t x = ReadValue();
   int32_t y = ReadValue();
   // The stream is the rest of the instruction, which lies wholly inside the body.
-  d->DrawTextStream(slot, x, y, m_scenarioBuffer.data() + m_pc, int32_t(GetRemaining()));
-  return SkipInstruction();
-}
-
-uint32_t CScriptEngine::CmdStartMovie(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
-  for (int i = 0; i < 5; ++i) ReadU8();
-  d->StartMovie(ReadValue());
-  return SkipInstruction();
-}
-
-uint32_t CScriptEngine::CmdDrawMovieFinalFrame(int) {
-  if (CScriptDisplay* d = m_host->GetDisplay()) d->DrawMovieFinalFrame();
+  d.DrawTextStream(slot, x, y, m_scenarioBuffer.data() + m_pc, int32_t(GetRemaining()));
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdTransitionWithMusic(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   uint8_t mode = ReadU8();
   ScriptTransition t = ReadTransitionBase(*this);
   ReadTransitionExtras(*this, mode, t);
@@ -255,24 +198,22 @@ uint32_t CScriptEngine::CmdTransitionWithMusic(int) {
   int32_t loop = ReadValue();
   int32_t track = ReadValue();
   if (track > 0) m_mediaKind = 4;
-  d->TransitionWithMedia(t, true, loop == 0, track);
+  d.TransitionWithMedia(t, true, loop == 0, track);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdTransitionStopMusic(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   uint8_t mode = ReadU8();
   ScriptTransition t = ReadTransitionBase(*this);
   ReadTransitionExtras(*this, mode, t);
   t.effect = mode - 2;
-  d->TransitionWithMedia(t, false, false, 0);
+  d.TransitionWithMedia(t, false, false, 0);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdRuleTransition(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t mode = ReadValue();
   int32_t slot = ReadValue();
   int32_t duration = ScaleDuration(ReadValue());
@@ -280,92 +221,70 @@ uint32_t CScriptEngine::CmdRuleTransition(int) {
   int32_t second = ScaleDuration(ReadValue());
   std::string name = ReadName();
   if (!HasExtension(name)) name += ".bin";
-  d->RuleTransition(mode, slot, duration, reverse, second, name);
+  d.RuleTransition(mode, slot, duration, reverse, second, name);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdStretchVram(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   uint8_t mode = ReadU8();
   int32_t v[10];
   for (int32_t& value : v) value = ReadValue();
   if (mode <= 1)
-    d->StretchVram(mode, v[0], SurfaceRect{v[1], v[2], v[1] + v[3], v[2] + v[4]}, v[5],
+    d.StretchVram(mode, v[0], SurfaceRect{v[1], v[2], v[1] + v[3], v[2] + v[4]}, v[5],
                    SurfaceRect{v[6], v[7], v[6] + v[8], v[7] + v[9]});
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdScrollBox(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   uint8_t mode = ReadU8();
   int32_t v[13];  // slot, limit x y w h, box x y w h, start x y, end x y
   for (int32_t& value : v) value = ReadValue();
   int32_t duration = ReadValue() & 0xFFFF;
   SurfaceRect limit{v[1], v[2], v[1] + v[3], v[2] + v[4]};
   SurfaceRect box{v[5], v[6], v[5] + v[7], v[6] + v[8]};
-  if (d->StartScrollBox(mode, v[0], limit, box, SurfacePoint{v[9], v[10]},
+  if (d.StartScrollBox(mode, v[0], limit, box, SurfacePoint{v[9], v[10]},
                         SurfacePoint{v[11], v[12]}, duration))
     return 1;  // the scroll box ends the instruction
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdQuake(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t count = ReadValue();
   int32_t dx = ReadValue();
   int32_t dy = ReadValue();
   int32_t duration = ReadValue();
-  if (d->StartQuake(count, dx, dy, duration)) return 1;  // the quake ends the instruction
-  return SkipInstruction();
-}
-
-uint32_t CScriptEngine::CmdLoadMovie(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
-  for (int i = 0; i < 4; ++i) ReadU8();
-  std::string name = ReadName();
-  name = name.substr(0, name.find('.')) + ".Rvm";
-  d->LoadMovie(name);
-  return SkipInstruction();
-}
-
-uint32_t CScriptEngine::CmdReleaseMovie(int) {
-  if (CScriptDisplay* d = m_host->GetDisplay()) d->ReleaseMovie();
+  if (d.StartQuake(count, dx, dy, duration)) return 1;  // the quake ends the instruction
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdDrawThumbnail(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
+  CScriptDisplay& d = m_host->GetDisplay();
   int32_t saveSlot = ReadValue();
   int32_t vramSlot = ReadValue();
   int32_t x = ReadValue();
   int32_t y = ReadValue();
-  if (saveSlot >= 0 && saveSlot < 60 && d->SaveSlotExists(saveSlot))
-    d->LoadSaveThumbnail(saveSlot, vramSlot, x, y);
+  if (saveSlot >= 0 && saveSlot < 60 && d.SaveSlotExists(saveSlot))
+    d.LoadSaveThumbnail(saveSlot, vramSlot, x, y);
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdRestoreDisplay(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (d && !m_loadedVramLog.empty()) {
-    d->RestoreVramLog(m_loadedVramLog.data(), m_loadedVramLog.size());
+  if (!m_loadedVramLog.empty()) {
+    m_host->GetDisplay().RestoreVramLog(m_loadedVramLog.data(), m_loadedVramLog.size());
     std::vector<uint8_t>().swap(m_loadedVramLog);
   }
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdSetImageName(int) {
-  CScriptDisplay* d = m_host->GetDisplay();
-  if (!d) return SkipInstruction();
-  d->SetImageName(ReadLongName());
+  m_host->GetDisplay().SetImageName(ReadLongName());
   return SkipInstruction();
 }
 
 uint32_t CScriptEngine::CmdClearImageName(int) {
-  if (CScriptDisplay* d = m_host->GetDisplay()) d->SetImageName("");
+  m_host->GetDisplay().SetImageName("");
   return SkipInstruction();
 }

@@ -29,7 +29,7 @@ std::string FormatMessage(const char* utf8Template, const std::string& name) {
 CScriptEngine::CScriptEngine(CScriptHost* host)
     : m_host(host), m_random(uint32_t(std::time(nullptr))) {
   if (!m_host) {
-    m_ownedHost = std::make_unique<CScriptHost>();
+    m_ownedHost = std::make_unique<CNoScriptHost>();
     m_host = m_ownedHost.get();
   }
   m_scenarioBuffer.assign(kInitialBufferSize, 0);
@@ -83,10 +83,10 @@ void CScriptEngine::SetModeBits(uint8_t bits) {
   m_modeBits = bits;
 }
 
-uint8_t CScriptEngine::LoadReadFlags() { return m_host->LoadReadFlags(*m_readSets) ? 1 : 0; }
+uint8_t CScriptEngine::LoadReadFlags() { return m_host->GetSaves().LoadReadFlags(*m_readSets) ? 1 : 0; }
 
 bool CScriptEngine::LoadMessageFlags() {
-  m_host->LoadMessageFlags(*m_messageFlags);
+  m_host->GetSaves().LoadMessageFlags(*m_messageFlags);
   return true;
 }
 
@@ -155,7 +155,7 @@ uint32_t CScriptEngine::LoadScenario(const std::string& requested) {
 
   m_pc = 0;
   m_scenarioName = name;
-  m_host->StopMessageText();
+  m_host->GetText().StopMessageText();
   if (m_readSets) m_readSets->Select(name, messageCount);
   return 1;
 }
@@ -211,16 +211,16 @@ void CScriptEngine::RequestPendingCall(const std::string& name) {
 
 uint32_t CScriptEngine::Restart(const std::string& name) {
   if (m_voiceState != 0) {
-    m_host->StopChannel(kVoiceChannel, true);
+    m_host->GetSound().StopChannel(kVoiceChannel, true);
     m_voiceState = 0;
     m_channelState[kVoiceChannel] = 0;
   }
   if (m_awaitedChannel >= 0) {
-    m_host->StopChannel(m_awaitedChannel, false);
+    m_host->GetSound().StopChannel(m_awaitedChannel, false);
     SetChannelState(m_awaitedChannel, 0);
     m_awaitedChannel = -1;
   }
-  m_host->ClearCursorOverride();
+  m_host->GetSystem().ClearCursorOverride();
   ResetCallStacks();
   uint32_t r = LoadScenario(name);
   EndInstruction();
@@ -229,7 +229,7 @@ uint32_t CScriptEngine::Restart(const std::string& name) {
 
 uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
   m_now = now;
-  if (m_host->IsAnyScreenOpen()) return 0;
+  if (m_host->GetSystem().IsAnyScreenOpen()) return 0;
   switch (m_state) {
     case kStateTimedWait:
       if (int64_t(now) < m_waitUntil) return 0;
@@ -246,7 +246,7 @@ uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
       LoadReadFlags();
       LoadScenario(m_host->GetStartScenario());
       m_state = kStateReady;
-      m_host->NotifyScreensGameLoaded();
+      m_host->GetSystem().NotifyScreensGameLoaded();
       return 1;
     case kStateReady:
       return 1;
@@ -258,7 +258,7 @@ uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
 uint32_t CScriptEngine::Step() {
   if (m_stopRequested) return 0;
   if (m_state != kStateReady) return 1;
-  if (m_host->IsAnyScreenOpen()) return 1;
+  if (m_host->GetSystem().IsAnyScreenOpen()) return 1;
   if (!m_runEnabled) return 1;
   if (m_pendingCall) {
     m_pendingCall = 0;

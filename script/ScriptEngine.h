@@ -14,8 +14,6 @@
 #include "script/ScriptRandom.h"
 #include "script/ScriptVars.h"
 
-class CScriptOpTable;
-
 // A sub-scenario return entry: the calling scenario and the return offset in its body.
 struct ScenarioSlot {
   std::string name;
@@ -38,8 +36,8 @@ class CScriptEngine {
   static constexpr uint16_t kTypeKeyed = 0x89CE;
   static constexpr uint16_t kTypeDebug = 0x8DF7;
 
-  // `host` supplies the outside services; null runs with every service absent. The engine does
-  // not own the host.
+  // `host` supplies the outside services; null runs with every service absent (CNoScriptHost).
+  // The engine does not own the host.
   explicit CScriptEngine(CScriptHost* host = nullptr);
   // The same with a host the engine owns (the program's engine).
   explicit CScriptEngine(std::unique_ptr<CScriptHost> host);
@@ -137,8 +135,12 @@ class CScriptEngine {
   // Jumps to a label of the loaded scenario: 0 on success; a bad index stops the engine (1).
   uint32_t JumpToLabelChecked(uint32_t index);
 
+  // The handlers, by family. Each is the handler of its opcode's row in the opcode table
+  // (ScriptOpTable.cpp); a family's handlers live in the file named with it and reach the
+  // outside only through the family's service of the host. Rows of handlers not written yet
+  // skip their instruction: giving a row its handler builds the opcode.
+
   // Control family (ScriptControlOps.cpp)
-  static void RegisterControlOps(CScriptOpTable& table);
   uint32_t CmdQuit(int arg);
   uint32_t CmdJumpScenario(int arg);
   uint32_t CmdCallScenario(int arg);
@@ -149,10 +151,10 @@ class CScriptEngine {
   uint32_t CmdGotoIndexed(int arg);
   uint32_t CmdGosubIndexed(int arg);
   uint32_t CmdHalt(int arg);
+  // The no-effect opcodes.
   uint32_t CmdNop(int arg);
 
   // Variable family (ScriptVariableOps.cpp)
-  static void RegisterVariableOps(CScriptOpTable& table);
   uint32_t CmdAllocFlags(int arg);
   uint32_t CmdSetFlag(int arg);
   uint32_t CmdSetFlagRange(int arg);
@@ -178,84 +180,7 @@ class CScriptEngine {
   uint32_t CmdTestMessageRead(int arg);
   uint32_t CmdGetElapsed(int arg);
 
-  // Click-wait polls (click-wait family); each returns 1 when the wait ended.
-  uint32_t PollPlainClickWait();
-  uint32_t PollAutoWait(uint32_t now);
-  uint32_t PollClickWait();
-
-  // System family (ScriptSystemOps.cpp)
-  static void RegisterSystemOps(CScriptOpTable& table);
-  uint32_t CmdRunProgram(int arg);
-  uint32_t CmdOpenDocument(int arg);
-  uint32_t CmdLoadCursor(int arg);
-  uint32_t CmdSetCursor(int arg);
-  uint32_t CmdClipCursor(int arg);
-  uint32_t CmdMoveCursor(int arg);
-  uint32_t CmdDefineChoiceArea(int arg);
-  uint32_t CmdChoiceAreaInput(int arg);
-  uint32_t CmdLinkChoiceArea(int arg);
-  uint32_t CmdResetChoiceAreas(int arg);
-  uint32_t CmdLoadChoiceLayout(int arg);
-  uint32_t CmdFreeChoiceLayout(int arg);
-  uint32_t CmdSetChoiceArea(int arg);
-  uint32_t CmdGetCursor(int arg);
-  uint32_t CmdAskQuestion(int arg);
-  uint32_t CmdOpenSaveLoadScreen(int arg);
-  uint32_t CmdOpenOptionsScreen(int arg);
-  uint32_t CmdOpenTitleScreen(int arg);
-  uint32_t CmdSaveLoad(int arg);
-  uint32_t CmdReopenArchive(int arg);
-  uint32_t CmdWait(int arg);
-  uint32_t CmdSetMenuAllowed(int arg);
-  uint32_t CmdSetSaveAllowed(int arg);
-  uint32_t CmdSetTimeBase(int arg);
-  uint32_t CmdWaitUntil(int arg);
-  // Text family (ScriptTextOps.cpp)
-  static void RegisterTextOps(CScriptOpTable& table);
-  uint32_t CmdSetPopupWindow(int arg);
-  uint32_t CmdSetPopupSkin(int arg);
-  uint32_t CmdLoadPopupItemImage(int arg);
-  uint32_t CmdSetChoiceColours(int arg);
-  uint32_t CmdSetPopupItem(int arg);
-  uint32_t CmdAddChoice(int arg);
-  uint32_t CmdOpenChoices(int arg);
-  uint32_t CmdCloseChoices(int arg);
-  uint32_t CmdChoiceInput(int arg);
-  uint32_t CmdClearChoices(int arg);
-  uint32_t CmdShuffleChoices(int arg);
-  uint32_t CmdAddTextButton(int arg);
-  uint32_t CmdMoveMessageWindow(int arg);
-  uint32_t CmdCreateMessageFrame(int arg);
-  uint32_t CmdSetStringRegister(int arg);
-  uint32_t CmdSetTextDelay(int arg);
-  uint32_t CmdSetFontHeight(int arg);
-  uint32_t CmdSetFontStyle(int arg);
-  uint32_t CmdShowMessageWindow(int arg);
-  uint32_t CmdHideMessageWindow(int arg);
-  uint32_t CmdMessage(int arg);
-  uint32_t CmdTextWithoutVoice(int arg);
-  uint32_t CmdUserHideWindow(int arg);
-  uint32_t CmdUserShowWindow(int arg);
-  uint32_t CmdClearLog(int arg);
-  uint32_t CmdSetLogPitch(int arg);
-  uint32_t CmdSetFrameOrigin(int arg);
-  uint32_t CmdSetLogRect(int arg);
-  uint32_t CmdSetTextArea(int arg);
-  uint32_t CmdMultiLineText(int arg);
-  uint32_t CmdAddVoicePrefixes(int arg);
-  uint32_t CmdSetDefaultCharacter(int arg);
-  uint32_t CmdSetSaveTitle(int arg);
-  uint32_t CmdSetFontFlags(int arg);
-  uint32_t CmdSetTextColour(int arg);
-  // SystemArea family (ScriptSystemAreaOps.cpp)
-  static void RegisterSystemAreaOps(CScriptOpTable& table);
-  uint32_t CmdSaveFlagRange(int arg);
-  uint32_t CmdLoadFlagRange(int arg);
-  uint32_t CmdAllocSystemArea(int arg);
-  uint32_t CmdStoreToSystemArea(int arg);
-  uint32_t CmdLoadFromSystemArea(int arg);
-  // Display family (ScriptDisplayOps.cpp)
-  static void RegisterDisplayOps(CScriptOpTable& table);
+  // Display family (ScriptDisplayOps.cpp), through CScriptDisplay
   uint32_t CmdSetupVram(int arg);
   uint32_t CmdShowVram(int arg);
   uint32_t CmdHideDisplay(int arg);
@@ -268,16 +193,12 @@ class CScriptEngine {
   uint32_t CmdSetTextSize(int arg);
   uint32_t CmdSetTextStyle(int arg);
   uint32_t CmdDrawTextStream(int arg);
-  uint32_t CmdStartMovie(int arg);
-  uint32_t CmdDrawMovieFinalFrame(int arg);
   uint32_t CmdTransitionWithMusic(int arg);
   uint32_t CmdTransitionStopMusic(int arg);
   uint32_t CmdRuleTransition(int arg);
   uint32_t CmdStretchVram(int arg);
   uint32_t CmdScrollBox(int arg);
   uint32_t CmdQuake(int arg);
-  uint32_t CmdLoadMovie(int arg);
-  uint32_t CmdReleaseMovie(int arg);
   uint32_t CmdDrawThumbnail(int arg);
   uint32_t CmdRestoreDisplay(int arg);
   uint32_t CmdSetImageName(int arg);
@@ -286,35 +207,28 @@ class CScriptEngine {
   bool IsSkippingEffects() const;
   // A duration scaled by the effect speed of the save-file header; 0 while skipping effects.
   int32_t ScaleDuration(int32_t duration) const;
-  // Sound family (ScriptSoundOps.cpp)
-  static void RegisterSoundOps(CScriptOpTable& table);
-  uint32_t CmdLoadMusic(int arg);
-  uint32_t CmdPlayMusic(int arg);
-  uint32_t CmdFadeOutMusic(int arg);
-  uint32_t CmdStopMusic(int arg);
-  uint32_t CmdLoadEffectChannel(int arg);
-  uint32_t CmdPlayEffect(int arg);
-  uint32_t CmdReleaseEffectChannel(int arg);
-  uint32_t CmdPlayVoice(int arg);
-  uint32_t CmdLoadVoice(int arg);
-  uint32_t CmdStopVoice(int arg);
-  uint32_t CmdWaitVoice(int arg);
-  uint32_t CmdStopEffect(int arg);
-  uint32_t CmdGetMusicPosition(int arg);
-  uint32_t CmdGetChannelPosition(int arg);
-  uint32_t CmdGetVoicePosition(int arg);
-  uint32_t CmdRememberVoice(int arg);
-  uint32_t CmdSetCdOptions(int arg);
-  uint32_t CmdPlayCdTrack(int arg);
-  uint32_t CmdStopCd(int arg);
-  uint32_t CmdSetMasterVolume(int arg);
-  uint32_t CmdSetSampleRate(int arg);
-  uint32_t CmdRestoreSound(int arg);
-  uint32_t CmdPlayAvi(int arg);
-  // Click family (ScriptClickOps.cpp)
-  static void RegisterClickOps(CScriptOpTable& table);
-  uint32_t CmdWaitClick(int arg);
-  uint32_t CmdSetWaitCursors(int arg);
+
+  // Movie family (ScriptMovieOps.cpp), through CScriptMovie
+  uint32_t CmdStartMovie(int arg);
+  uint32_t CmdDrawMovieFinalFrame(int arg);
+  uint32_t CmdLoadMovie(int arg);
+  uint32_t CmdReleaseMovie(int arg);
+
+  // Text family (ScriptTextOps.cpp), through CScriptText: none written yet.
+
+  // Sound family (ScriptSoundOps.cpp), through CScriptSound: none written yet.
+
+  // Click-wait family (ScriptClickOps.cpp), through CScriptClickWait. The polls of the wait
+  // states; each returns 1 when the wait ended.
+  uint32_t PollPlainClickWait();
+  uint32_t PollAutoWait(uint32_t now);
+  uint32_t PollClickWait();
+
+  // Choice-area and system family (ScriptSystemOps.cpp), through CScriptSystem: none written
+  // yet.
+
+  // Saved-games and system-area family (ScriptSaveOps.cpp), through CScriptSaves: none written
+  // yet.
 
   // Fields other subsystems read or set.
   int32_t m_stopRequested = 0;

@@ -1,19 +1,232 @@
-// The complete opcode table, assembled from every family's registrations.
+// The one opcode table. A row without a handler is an opcode whose handler is not written yet:
+// the engine skips it by its length until the row names its handler. Opcodes without a row have
+// no meaning and are skipped the same way.
 #include "script/ScriptOpTable.h"
 
+#include <cctype>
+
 #include "script/ScriptEngine.h"
+
+namespace {
+
+using F = ScriptFamily;
+using E = CScriptEngine;
+constexpr ScriptHandler kNotBuilt = nullptr;
+constexpr ScriptHandler kNoEffect = &E::CmdNop;
+
+struct Row {
+  uint8_t opcode;
+  const char* name;
+  ScriptFamily family;
+  ScriptHandler handler;
+  int arg = 0;
+};
+
+// clang-format off
+const Row kRows[] = {
+    {0, "Quit", F::Control, &E::CmdQuit},
+    {1, "JumpScenario", F::Control, &E::CmdJumpScenario},
+    {2, "CallScenario", F::Control, &E::CmdCallScenario},
+    {3, "ReturnScenario", F::Control, &E::CmdReturnScenario},
+    {4, "Goto", F::Control, &E::CmdGoto},
+    {5, "Gosub", F::Control, &E::CmdGosub},
+    {6, "Return", F::Control, &E::CmdReturn},
+    {7, "GotoIndexed", F::Control, &E::CmdGotoIndexed},
+    {8, "GosubIndexed", F::Control, &E::CmdGosubIndexed},
+    {9, "RunProgram", F::System, kNotBuilt},
+    {10, "OpenDocument", F::System, kNotBuilt},
+    {16, "SetPopupWindow", F::Text, kNotBuilt},
+    {17, "SetPopupSkin", F::Text, kNotBuilt},
+    {18, "LoadPopupItemImage", F::Text, kNotBuilt},
+    {19, "SetChoiceColours", F::Text, kNotBuilt},
+    {20, "SetPopupItem", F::Text, kNotBuilt},
+    {21, "AddChoice", F::Text, kNotBuilt},
+    {22, "OpenChoices", F::Text, kNotBuilt},
+    {23, "CloseChoices", F::Text, kNotBuilt},
+    {24, "ChoiceInput", F::Text, kNotBuilt},
+    {26, "ClearChoices", F::Text, kNotBuilt},
+    {27, "ShuffleChoices", F::Text, kNotBuilt},
+    {28, "AddTextButton", F::Text, kNotBuilt},
+    {32, "MoveMessageWindow", F::Text, kNotBuilt},
+    {33, "CreateMessageFrame", F::Text, kNotBuilt},
+    {34, nullptr, F::Control, kNoEffect},
+    {35, nullptr, F::Control, kNoEffect},
+    {36, nullptr, F::Control, kNoEffect},
+    {37, "SetStringRegister", F::Text, kNotBuilt},
+    {38, "SetTextDelay", F::Text, kNotBuilt},
+    {39, "SetFontHeight", F::Text, kNotBuilt},
+    {40, "SetFontStyle", F::Text, kNotBuilt},
+    {41, "ShowMessageWindow", F::Text, kNotBuilt},
+    {42, "HideMessageWindow", F::Text, kNotBuilt},
+    {43, "Message", F::Text, kNotBuilt},
+    {44, "TextWithoutVoice", F::Text, kNotBuilt},
+    {45, "UserHideWindow", F::Text, kNotBuilt},
+    {46, "UserShowWindow", F::Text, kNotBuilt},
+    {48, "AllocFlags", F::Variable, &E::CmdAllocFlags},
+    {49, "SetFlag", F::Variable, &E::CmdSetFlag},
+    {50, "SetFlagRange", F::Variable, &E::CmdSetFlagRange},
+    {51, "JumpIfFlag", F::Variable, &E::CmdJumpIfFlag, 0},
+    {52, "CopyFlags", F::Variable, &E::CmdCopyFlags},
+    {53, "DefinePattern", F::Variable, &E::CmdDefinePattern},
+    {54, "JumpIfPattern", F::Variable, &E::CmdJumpIfPattern, 0},
+    {55, "SetOption", F::Variable, &E::CmdSetOption},
+    {56, "SaveFlagRange", F::Saves, kNotBuilt},
+    {57, "LoadFlagRange", F::Saves, kNotBuilt},
+    {58, "JumpIfOption", F::Variable, &E::CmdJumpIfOption},
+    {59, "JumpIfFlagClear", F::Variable, &E::CmdJumpIfFlag, 1},
+    {60, "JumpIfPatternMode", F::Variable, &E::CmdJumpIfPattern, 1},
+    {64, "AllocVars", F::Variable, &E::CmdAllocVars},
+    {65, "SetVar", F::Variable, &E::CmdSetVar},
+    {66, "IncVar", F::Variable, &E::CmdIncVar},
+    {67, "DecVar", F::Variable, &E::CmdDecVar},
+    {68, "Evaluate", F::Variable, &E::CmdEvaluate},
+    {69, "FillVars", F::Variable, &E::CmdFillVars},
+    {70, "MoveVars", F::Variable, &E::CmdMoveVars},
+    {71, "Compare", F::Variable, &E::CmdCompare},
+    {72, "AllocSystemArea", F::Saves, kNotBuilt},
+    {73, "StoreToSystemArea", F::Saves, kNotBuilt},
+    {74, "LoadFromSystemArea", F::Saves, kNotBuilt},
+    {75, "QueryStatus", F::Variable, &E::CmdQueryStatus},
+    {76, "SetStatus", F::Variable, &E::CmdSetStatus},
+    {80, "SetupVram", F::Display, &E::CmdSetupVram},
+    {81, "ShowVram", F::Display, &E::CmdShowVram},
+    {82, "HideDisplay", F::Display, &E::CmdHideDisplay},
+    {83, "FillVram", F::Display, &E::CmdFillVram},
+    {84, "FadeVram", F::Display, &E::CmdFadeVram},
+    {85, "FadeScreen", F::Display, &E::CmdFadeScreen},
+    {86, "LoadImage", F::Display, &E::CmdLoadImage},
+    {87, "CopyVram", F::Display, &E::CmdCopyVram},
+    {88, "FillRect", F::Display, &E::CmdFillRect},
+    {89, "SetTextSize", F::Display, &E::CmdSetTextSize},
+    {90, "SetTextStyle", F::Display, &E::CmdSetTextStyle},
+    {91, "DrawTextStream", F::Display, &E::CmdDrawTextStream},
+    {92, "StartMovie", F::Movie, &E::CmdStartMovie},
+    {93, "DrawMovieFinalFrame", F::Movie, &E::CmdDrawMovieFinalFrame},
+    {94, "TransitionWithMusic", F::Display, &E::CmdTransitionWithMusic},
+    {95, "TransitionStopMusic", F::Display, &E::CmdTransitionStopMusic},
+    {96, "RuleTransition", F::Display, &E::CmdRuleTransition},
+    {97, "StretchVram", F::Display, &E::CmdStretchVram},
+    {98, "ScrollBox", F::Display, &E::CmdScrollBox},
+    {99, "Quake", F::Display, &E::CmdQuake},
+    {100, nullptr, F::Control, kNoEffect},
+    {101, "LoadMovie", F::Movie, &E::CmdLoadMovie},
+    {102, nullptr, F::Control, kNoEffect},
+    {103, nullptr, F::Control, kNoEffect},
+    {104, nullptr, F::Control, kNoEffect},
+    {105, "ReleaseMovie", F::Movie, &E::CmdReleaseMovie},
+    {111, "DrawThumbnail", F::Display, &E::CmdDrawThumbnail},
+    {112, "LoadMusic", F::Sound, kNotBuilt},
+    {113, "PlayMusic", F::Sound, kNotBuilt},
+    {114, "FadeOutMusic", F::Sound, kNotBuilt},
+    {115, "StopMusic", F::Sound, kNotBuilt},
+    {116, "LoadEffectChannel", F::Sound, kNotBuilt},
+    {117, "PlayEffect", F::Sound, kNotBuilt},
+    {118, "ReleaseEffectChannel", F::Sound, kNotBuilt},
+    {119, "PlayVoice", F::Sound, kNotBuilt},
+    {120, "LoadVoice", F::Sound, kNotBuilt},
+    {121, "StopVoice", F::Sound, kNotBuilt},
+    {122, "WaitVoice", F::Sound, kNotBuilt},
+    {123, "StopEffect", F::Sound, kNotBuilt},
+    {124, "GetMusicPosition", F::Sound, kNotBuilt},
+    {125, "GetChannelPosition", F::Sound, kNotBuilt},
+    {126, "GetVoicePosition", F::Sound, kNotBuilt},
+    {127, "RememberVoice", F::Sound, kNotBuilt},
+    {128, "LoadCursor", F::System, kNotBuilt},
+    {129, "SetCursor", F::System, kNotBuilt},
+    {130, "ClipCursor", F::System, kNotBuilt},
+    {131, "MoveCursor", F::System, kNotBuilt},
+    {132, "DefineChoiceArea", F::System, kNotBuilt},
+    {133, "ChoiceAreaInput", F::System, kNotBuilt},
+    {134, nullptr, F::Control, kNoEffect},
+    {135, nullptr, F::Control, kNoEffect},
+    {136, "LinkChoiceArea", F::System, kNotBuilt},
+    {137, "ResetChoiceAreas", F::System, kNotBuilt},
+    {138, "LoadChoiceLayout", F::System, kNotBuilt},
+    {139, "FreeChoiceLayout", F::System, kNotBuilt},
+    {140, "SetChoiceArea", F::System, kNotBuilt},
+    {141, "WaitClick", F::ClickWait, kNotBuilt},
+    {142, "GetCursor", F::System, kNotBuilt},
+    {144, "SetCdOptions", F::Sound, kNotBuilt},
+    {145, "PlayCdTrack", F::Sound, kNotBuilt},
+    {146, "StopCd", F::Sound, kNotBuilt},
+    {159, "SetMasterVolume", F::Sound, kNotBuilt},
+    {160, "ClearLog", F::Text, kNotBuilt},
+    {161, nullptr, F::Control, kNoEffect},
+    {162, nullptr, F::Control, kNoEffect},
+    {163, "BeginReadCheck", F::Variable, &E::CmdBeginReadCheck},
+    {164, "MarkRead", F::Variable, &E::CmdMarkRead},
+    {165, "LoadMessageFlags", F::Variable, &E::CmdLoadMessageFlags},
+    {166, "SetLogPitch", F::Text, kNotBuilt},
+    {167, "TestMessageRead", F::Variable, &E::CmdTestMessageRead},
+    {173, "SetFrameOrigin", F::Text, kNotBuilt},
+    {174, "SetLogRect", F::Text, kNotBuilt},
+    {175, "SetTextArea", F::Text, kNotBuilt},
+    {176, nullptr, F::Control, kNoEffect},
+    {177, nullptr, F::Control, kNoEffect},
+    {179, "AskQuestion", F::System, kNotBuilt},
+    {180, "SetSampleRate", F::Sound, kNotBuilt},
+    {188, "RestoreDisplay", F::Display, &E::CmdRestoreDisplay},
+    {189, "SetWaitCursors", F::ClickWait, kNotBuilt},
+    {190, "RestoreSound", F::Sound, kNotBuilt},
+    {191, nullptr, F::Control, kNoEffect},
+    {214, "MultiLineText", F::Text, kNotBuilt},
+    {215, "AddVoicePrefixes", F::Text, kNotBuilt},
+    {218, "SetDefaultCharacter", F::Text, kNotBuilt},
+    {224, nullptr, F::Control, kNoEffect},
+    {225, nullptr, F::Control, kNoEffect},
+    {226, nullptr, F::Control, kNoEffect},
+    {227, nullptr, F::Control, kNoEffect},
+    {228, nullptr, F::Control, kNoEffect},
+    {229, "OpenSaveLoadScreen", F::System, kNotBuilt},
+    {230, "OpenOptionsScreen", F::System, kNotBuilt},
+    {231, nullptr, F::Control, kNoEffect},
+    {232, nullptr, F::Control, kNoEffect},
+    {233, "OpenTitleScreen", F::System, kNotBuilt},
+    {234, "SetImageName", F::Display, &E::CmdSetImageName},
+    {235, "ClearImageName", F::Display, &E::CmdClearImageName},
+    {239, "SaveLoad", F::Saves, kNotBuilt},  // sub-commands 4-8 serve the system screens
+    {240, "ReopenArchive", F::System, kNotBuilt},
+    {241, "Wait", F::System, kNotBuilt},
+    {242, nullptr, F::Control, kNoEffect},
+    {243, "PlayAvi", F::Movie, kNotBuilt},
+    {244, "SetMenuAllowed", F::System, kNotBuilt},
+    {245, "SetSaveAllowed", F::System, kNotBuilt},
+    {247, "SetSaveTitle", F::Text, kNotBuilt},
+    {248, "SetFontFlags", F::Text, kNotBuilt},
+    {249, "SetTextColour", F::Text, kNotBuilt},
+    {250, "SetTimeBase", F::System, kNotBuilt},
+    {251, "WaitUntil", F::System, kNotBuilt},
+    {252, "GetElapsed", F::Variable, &E::CmdGetElapsed},
+    {253, nullptr, F::Control, kNoEffect},
+    {255, "Halt", F::Control, &E::CmdHalt},
+};
+// clang-format on
+
+ScriptOpState StateOf(const Row& row) {
+  if (!row.handler) return ScriptOpState::NotBuilt;
+  return row.handler == kNoEffect ? ScriptOpState::NoEffect : ScriptOpState::Built;
+}
+
+bool SameName(std::string_view a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return i == a.size() && !b[i];
+}
+
+}  // namespace
+
+int CScriptOpTable::Find(std::string_view name) const {
+  for (int op = 0; op < 256; ++op)
+    if (m_entries[op].name && SameName(name, m_entries[op].name)) return op;
+  return -1;
+}
 
 const CScriptOpTable& CScriptOpTable::GetTable() {
   static const CScriptOpTable table = [] {
     CScriptOpTable t;
-    CScriptEngine::RegisterControlOps(t);
-    CScriptEngine::RegisterVariableOps(t);
-    CScriptEngine::RegisterSystemAreaOps(t);
-    CScriptEngine::RegisterDisplayOps(t);
-    CScriptEngine::RegisterTextOps(t);
-    CScriptEngine::RegisterSoundOps(t);
-    CScriptEngine::RegisterClickOps(t);
-    CScriptEngine::RegisterSystemOps(t);
+    for (const Row& row : kRows)
+      t.m_entries[row.opcode] = ScriptOpEntry{row.name, row.family, StateOf(row), row.handler, row.arg};
     return t;
   }();
   return table;

@@ -4,7 +4,6 @@
 
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
-#include "script/ScriptOpTable.h"
 
 namespace {
 
@@ -25,35 +24,6 @@ int32_t Remainder(int32_t a, int32_t b) {
 }
 
 }  // namespace
-
-void CScriptEngine::RegisterVariableOps(CScriptOpTable& table) {
-  table.Set(48, &CScriptEngine::CmdAllocFlags);
-  table.Set(49, &CScriptEngine::CmdSetFlag);
-  table.Set(50, &CScriptEngine::CmdSetFlagRange);
-  table.Set(51, &CScriptEngine::CmdJumpIfFlag, 0);
-  table.Set(52, &CScriptEngine::CmdCopyFlags);
-  table.Set(53, &CScriptEngine::CmdDefinePattern);
-  table.Set(54, &CScriptEngine::CmdJumpIfPattern, 0);
-  table.Set(55, &CScriptEngine::CmdSetOption);
-  table.Set(58, &CScriptEngine::CmdJumpIfOption);
-  table.Set(59, &CScriptEngine::CmdJumpIfFlag, 1);
-  table.Set(60, &CScriptEngine::CmdJumpIfPattern, 1);
-  table.Set(64, &CScriptEngine::CmdAllocVars);
-  table.Set(65, &CScriptEngine::CmdSetVar);
-  table.Set(66, &CScriptEngine::CmdIncVar);
-  table.Set(67, &CScriptEngine::CmdDecVar);
-  table.Set(68, &CScriptEngine::CmdEvaluate);
-  table.Set(69, &CScriptEngine::CmdFillVars);
-  table.Set(70, &CScriptEngine::CmdMoveVars);
-  table.Set(71, &CScriptEngine::CmdCompare);
-  table.Set(75, &CScriptEngine::CmdQueryStatus);
-  table.Set(76, &CScriptEngine::CmdSetStatus);
-  table.Set(163, &CScriptEngine::CmdBeginReadCheck);
-  table.Set(164, &CScriptEngine::CmdMarkRead);
-  table.Set(165, &CScriptEngine::CmdLoadMessageFlags);
-  table.Set(167, &CScriptEngine::CmdTestMessageRead);
-  table.Set(252, &CScriptEngine::CmdGetElapsed);
-}
 
 uint32_t CScriptEngine::CmdAllocFlags(int) {
   uint16_t n = ReadU16();
@@ -182,7 +152,7 @@ uint32_t CScriptEngine::CmdSetOption(int) {
     case 8:
       if (v == 0) {
         SetSkipping(1);
-        h.StopChannel(kVoiceChannel, false);
+        h.GetSound().StopChannel(kVoiceChannel, false);
       } else if (v == 1) {
         SetSkipping(0);
       } else {
@@ -199,7 +169,7 @@ uint32_t CScriptEngine::CmdSetOption(int) {
       m_autoMode = v;
       break;
     case 13:
-      h.SlideMsgWnd(v == 0 ? 2 : 1);
+      h.GetText().SlideMsgWnd(v == 0 ? 2 : 1);
       break;
     case 14:
       SetModeBits(v);

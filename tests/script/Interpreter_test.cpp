@@ -2,6 +2,8 @@
 // restart and pending calls.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "script/ScriptOpTable.h"
 #include "tests/support/ScriptTestRig.h"
 
@@ -12,7 +14,7 @@ TEST(Interpreter, StartScenarioLoadsOnTheFirstPassAndRunsOneInstructionPerPass) 
   rig.AddScenario("START", "set u16:1 v:1\nset u16:2 v:2\nhalt\n");
   EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateStart);
   rig.Pass();
-  EXPECT_EQ(rig.m_host.m_gameLoadedNotices, 1);
+  EXPECT_EQ(rig.m_host.m_log.Calls(), "LoadReadFlags() StopMessageText() NotifyScreensGameLoaded()");
   EXPECT_EQ(rig.m_engine->GetVars()->Get(1), 1);
   EXPECT_EQ(rig.m_engine->GetVars()->Get(2), 0);
   rig.Pass();
@@ -48,12 +50,36 @@ TEST(Interpreter, LengthHeadersOfOneAndTwoBytes) {
 }
 
 TEST(Interpreter, EveryOpcodeIsInTheTableOrSkipsByItsLength) {
-  // Opcodes that are handled, waiting or not, all come back to a decodable position; the
-  // unbuilt families and the gaps skip exactly their length in one pass.
+  // The opcodes without a meaning have no row; every other one has its row, named after its
+  // handler unless it has no effect, and each name finds its own opcode.
+  std::set<int> unassigned = {25, 47, 143, 178, 216, 217, 246, 254};
+  for (auto [first, last] : {std::pair{11, 15}, {29, 31}, {61, 63}, {77, 79}, {106, 110},
+                             {147, 158}, {168, 172}, {181, 187}, {192, 213}, {219, 223},
+                             {236, 238}})
+    for (int op = first; op <= last; ++op) unassigned.insert(op);
+  ASSERT_EQ(unassigned.size(), 81u);
   const CScriptOpTable& table = CScriptOpTable::GetTable();
-  int handled = 0;
-  for (int op = 0; op < 256; ++op) handled += table.Get(uint8_t(op)).handler != nullptr;
-  EXPECT_EQ(handled, 256 - 81);
+  for (int op = 0; op < 256; ++op) {
+    SCOPED_TRACE(op);
+    const ScriptOpEntry& e = table.Get(uint8_t(op));
+    if (unassigned.count(op)) {
+      EXPECT_EQ(e.state, ScriptOpState::Unassigned);
+      EXPECT_EQ(e.name, nullptr);
+      EXPECT_EQ(e.handler, nullptr);
+      continue;
+    }
+    EXPECT_NE(e.family, ScriptFamily::None);
+    EXPECT_EQ(e.name == nullptr, e.state == ScriptOpState::NoEffect);
+    EXPECT_EQ(e.handler == nullptr, e.state == ScriptOpState::NotBuilt);
+    if (e.name) {
+      EXPECT_EQ(table.Find(e.name), op) << e.name;
+    }
+  }
+  EXPECT_EQ(table.Find("setupvram"), 80);
+  EXPECT_EQ(table.Find("SetupVra"), -1);
+
+  // Opcodes that are handled, waiting or not, all come back to a decodable position; the
+  // rows not built yet and the gaps skip exactly their length in one pass.
   for (int op : {11, 15, 47, 100, 80, 86, 112, 119, 141, 179, 239, 254, 34, 56, 242}) {
     SCOPED_TRACE(op);
     CScriptTestRig rig;
@@ -276,10 +302,10 @@ TEST(Interpreter, TimedWaitEndsWhenTheClockReachesItsDueTime) {
 
   // A screen holds everything, even a wait that is due.
   rig.m_engine->m_waitUntil = 50;
-  rig.m_host.m_screenOpen = true;
+  rig.m_host.m_system.m_screenOpen = true;
   for (int i = 0; i < 3; ++i) rig.Pass();
   EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);
-  rig.m_host.m_screenOpen = false;
+  rig.m_host.m_system.m_screenOpen = false;
   rig.Pass();
   EXPECT_EQ(rig.m_engine->GetVars()->Get(1), 1);
 }
@@ -307,6 +333,7 @@ TEST(Interpreter, RestartStopsTheVoiceAndStartsAfresh) {
   rig.AddScenario("START", "gosub @s\ns:\nhalt\n");
   rig.AddScenario("TITLE", "set u16:1 v:1\nhalt\n");
   rig.RunUntilHalt();
+  rig.m_host.m_log.Clear();
   rig.m_engine->SetVoiceState(1);
   rig.m_engine->SetAwaitedChannel(3);
   EXPECT_EQ(rig.m_engine->Restart("TITLE"), 1u);
@@ -314,10 +341,8 @@ TEST(Interpreter, RestartStopsTheVoiceAndStartsAfresh) {
   EXPECT_EQ(rig.m_engine->GetGosubDepth(), 0);
   EXPECT_EQ(rig.m_engine->GetVoiceState(), 0);
   EXPECT_EQ(rig.m_engine->GetAwaitedChannel(), -1);
-  ASSERT_EQ(rig.m_host.m_stoppedChannels.size(), 2u);
-  EXPECT_EQ(rig.m_host.m_stoppedChannels[0], std::make_pair(32, true));
-  EXPECT_EQ(rig.m_host.m_stoppedChannels[1].first, 3);
-  EXPECT_EQ(rig.m_host.m_cursorClears, 1);
+  EXPECT_EQ(rig.m_host.m_log.Calls(),
+            "StopChannel(32,1) StopChannel(3,0) ClearCursorOverride() StopMessageText()");
   rig.RunUntilHalt();
   EXPECT_EQ(rig.m_engine->GetVars()->Get(1), 1);
 }

@@ -28,6 +28,11 @@ TEST(QsxAssembler, Encodings) {
       {"halt len:9", {255, 9}},
       {"x:\ngoto @x", {4, 4, 0, 0}},
       {".bytes 01 fe", {1, 0xFE}},
+      // Names of the opcode table, in any case; rows not built yet have names too.
+      {"SetupVram v:1", {80, 6, 1, 0, 0, 0}},
+      {"fillrect", {88, 2}},
+      {"PlayVoice u8:1", {119, 3, 1}},
+      {"JumpIfFlagClear u16:1 @y\ny:", {59, 6, 1, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(Body(c.source), c.body) << c.source;
   std::vector<uint8_t> text = Body("43 text:\"日本\"");
@@ -37,7 +42,7 @@ TEST(QsxAssembler, Encodings) {
 }
 
 TEST(QsxAssembler, Errors) {
-  for (const char* source : {"goto @nowhere", "frobnicate", "256", "set v:536870912",
+  for (const char* source : {"goto @nowhere", "frobnicate", "SetupVramX", "256", "set v:536870912",
                              "2 name:\"open", "x:\nx:", "65 q:1", ".type strange"}) {
     QsxImage image;
     std::string error;

@@ -7,12 +7,30 @@
 #include <filesystem>
 
 #include "platform/ShiftJis.h"
-#include "script/ScenarioArchiveHost.h"
+#include "script/ScenarioArchive.h"
 #include "script/ScriptEngine.h"
 #include "tools/lib/PackWriter.h"
 #include "tools/lib/QsxAssembler.h"
+#include "tools/lib/QsxMemoryHost.h"
 
 namespace {
+
+// A host whose scenario files come from the scenario archive set on `folder` + "QSX", as the
+// program's host reads them.
+class CArchiveHost : public CQsxMemoryHost {
+ public:
+  explicit CArchiveHost(std::string folder) : m_folder(std::move(folder)) {}
+  bool PrepareScenarioArchive(std::string& archiveName) override {
+    archiveName = "QSX";
+    return m_archive.Open(m_folder + archiveName);
+  }
+  bool ReadScenarioFile(const std::string& name, std::vector<uint8_t>& bytes) override {
+    return m_archive.ReadFile(name, bytes);
+  }
+
+  std::string m_folder;
+  CScenarioArchive m_archive;
+};
 
 class ScenarioArchive : public testing::Test {
  protected:
@@ -31,7 +49,7 @@ class ScenarioArchive : public testing::Test {
 
   // Runs the engine on the archive at `base` until it halts; variable 1 tells which file ran.
   int32_t RunFrom(const std::string& folder) {
-    CScenarioArchiveHost host(folder, "QSX");
+    CArchiveHost host(folder);
     CScriptEngine engine(&host);
     EXPECT_TRUE(engine.HasScenarioBuffer());
     for (int i = 0; i < 20 && engine.GetState() != 255 && !engine.IsStopped(); ++i)
@@ -60,25 +78,22 @@ TEST_F(ScenarioArchive, StartLoadsFromLooseFilesAndFromAPack) {
 }
 
 TEST_F(ScenarioArchive, MissingArchiveStopsTheEngineAtCreation) {
-  struct Host : CScenarioArchiveHost {
-    using CScenarioArchiveHost::CScenarioArchiveHost;
-    void ShowMessage(const char* text, uint32_t) override { m_shown = SjisToUtf8(text); }
-    std::string m_shown;
-  } host(m_root + "/none/", "QSX");
+  CArchiveHost host(m_root + "/none/");
   CScriptEngine engine(&host);
   EXPECT_TRUE(engine.IsStopped());
   EXPECT_FALSE(engine.HasScenarioBuffer());
-  EXPECT_EQ(host.m_shown, "連結ファイル QSX が使用できません。");
+  ASSERT_EQ(host.m_messages.size(), 1u);
+  EXPECT_EQ(host.m_messages[0].text, "連結ファイル QSX が使用できません。");
   EXPECT_EQ(engine.OnIdleWait(0) ? engine.Step() : 0u, 0u);
 }
 
 TEST_F(ScenarioArchive, MissingFile) {
-  CScenarioArchiveHost host(m_root + "/", "QSX");
+  CScenarioArchive archive;
   std::vector<uint8_t> bytes;
-  EXPECT_FALSE(host.ReadScenarioFile("START.qsx", bytes));
+  EXPECT_FALSE(archive.ReadFile("START.qsx", bytes));
   std::filesystem::create_directories(m_root + "/QSX");
-  ASSERT_TRUE(host.OpenScenarioArchive(m_root + "/QSX"));
-  EXPECT_FALSE(host.ReadScenarioFile("START.qsx", bytes));
+  ASSERT_TRUE(archive.Open(m_root + "/QSX"));
+  EXPECT_FALSE(archive.ReadFile("START.qsx", bytes));
 }
 
 }  // namespace

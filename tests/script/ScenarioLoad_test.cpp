@@ -64,7 +64,7 @@ TEST(ScenarioLoad, HeaderBytesStayAsStoredAndTheNameKeepsItsExtension) {
   rig.m_host.AddFile("B.DAT", file);
   EXPECT_EQ(rig.m_engine->LoadScenario("B.DAT"), 1u);
   EXPECT_EQ(rig.m_host.m_reads.back(), "B.DAT");
-  EXPECT_EQ(rig.m_host.m_textStops, 1);
+  EXPECT_EQ(rig.m_host.m_log.Calls(), "StopMessageText()");
 }
 
 TEST(ScenarioLoad, NoLabelsMeansTheBodyStartsAtTwelve) {

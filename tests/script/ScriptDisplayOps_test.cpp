@@ -2,152 +2,36 @@
 // speed and skip scaling, failures and the waits that the display ends.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "script/ScriptDisplay.h"
 #include "script/ScriptEngine.h"
+#include "tests/support/ScriptFakes.h"
 #include "tools/lib/QsxAssembler.h"
-#include "tools/lib/QsxMemoryHost.h"
 
 namespace {
 
-// Records every call as "Name(arg,arg,...)".
-class CRecordingDisplay : public CScriptDisplay {
- public:
-  template <typename... A>
-  void Log(const char* name, A... args) {
-    std::ostringstream s;
-    s << name << '(';
-    [[maybe_unused]] const char* sep = "";
-    ((s << sep << args, sep = ","), ...);
-    s << ')';
-    m_calls.push_back(s.str());
-  }
-  std::string Calls() const {
-    std::string out;
-    for (const std::string& c : m_calls) out += (out.empty() ? "" : " ") + c;
-    return out;
-  }
-
-  bool SetupVram(int32_t slot, int32_t w, int32_t h) override {
-    Log("SetupVram", slot, w, h);
-    return m_setupResult;
-  }
-  void ShowVram(int32_t slot, int32_t x, int32_t y) override { Log("ShowVram", slot, x, y); }
-  void HideDisplay() override { Log("HideDisplay"); }
-  int32_t GetShownSlot() override { return m_shownSlot; }
-  void FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b) override {
-    Log("FillVram", slot, int(r), int(g), int(b));
-  }
-  void FadeColor(int32_t d, int32_t slot, uint8_t r, uint8_t g, uint8_t b) override {
-    Log("FadeColor", d, slot, int(r), int(g), int(b));
-  }
-  bool LoadImageToVram(int32_t slot, const std::string& name) override {
-    Log("LoadImageToVram", slot, name);
-    return m_loadResult;
-  }
-  void CopyVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
-                int32_t dy) override {
-    Log("CopyVram", s, x, y, w, h, d, dx, dy);
-  }
-  void CopyVramTransparent(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d,
-                           int32_t dx, int32_t dy) override {
-    Log("CopyVramTransparent", s, x, y, w, h, d, dx, dy);
-  }
-  void BlendVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d, int32_t dx,
-                 int32_t dy, int32_t a) override {
-    Log("BlendVram", s, x, y, w, h, d, dx, dy, a);
-  }
-  void AlphaBlendVram(int32_t s, int32_t x, int32_t y, int32_t w, int32_t h, int32_t d,
-                      int32_t dx, int32_t dy, int32_t a) override {
-    Log("AlphaBlendVram", s, x, y, w, h, d, dx, dy, a);
-  }
-  void Transition(const ScriptTransition& t) override {
-    Log("Transition", t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11,
-        t.p12, t.effect);
-  }
-  void FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y,
-                    int32_t w, int32_t h, int32_t invert) override {
-    Log("FillRectVram", slot, int(r), int(g), int(b), x, y, w, h, invert);
-  }
-  void SetTextSize(int32_t h) override { Log("SetTextSize", h); }
-  void SetTextStyle(int32_t bold, int32_t italic) override { Log("SetTextStyle", bold, italic); }
-  void DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream,
-                      int32_t length) override {
-    Log("DrawTextStream", slot, x, y, std::string(reinterpret_cast<const char*>(stream), length));
-  }
-  void RuleTransition(int32_t mode, int32_t slot, int32_t d, int32_t reverse, int32_t d2,
-                      const std::string& name) override {
-    Log("RuleTransition", mode, slot, d, reverse, d2, name);
-  }
-  void StretchVram(int32_t mode, int32_t s, const SurfaceRect& a, int32_t d,
-                   const SurfaceRect& b) override {
-    Log("StretchVram", mode, s, a.left, a.top, a.right, a.bottom, d, b.left, b.top, b.right,
-        b.bottom);
-  }
-  bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
-                      SurfacePoint start, SurfacePoint end, int32_t d) override {
-    Log("StartScrollBox", mode, slot, limit.left, limit.top, limit.right, limit.bottom, box.left,
-        box.top, box.right, box.bottom, start.x, start.y, end.x, end.y, d);
-    return m_animationStarts;
-  }
-  bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t d) override {
-    Log("StartQuake", count, dx, dy, d);
-    return m_animationStarts;
-  }
-  bool SaveSlotExists(int32_t slot) override { return slot == 3 || slot == 60; }
-  void LoadSaveThumbnail(int32_t save, int32_t vram, int32_t x, int32_t y) override {
-    Log("LoadSaveThumbnail", save, vram, x, y);
-  }
-  void RestoreVramLog(const uint8_t*, size_t length) override { Log("RestoreVramLog", length); }
-  void SetImageName(const std::string& name) override { Log("SetImageName", name); }
-  void StartMovie(int32_t selector) override { Log("StartMovie", selector); }
-  void DrawMovieFinalFrame() override { Log("DrawMovieFinalFrame"); }
-  void LoadMovie(const std::string& name) override { Log("LoadMovie", name); }
-  void ReleaseMovie() override { Log("ReleaseMovie"); }
-  bool StartScreenFadeWithMedia(int32_t d, uint8_t r, uint8_t g, uint8_t b) override {
-    Log("StartScreenFadeWithMedia", d, int(r), int(g), int(b));
-    return true;
-  }
-  void StopMediaNow() override { Log("StopMediaNow"); }
-  void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
-                           int32_t track) override {
-    Log("TransitionWithMedia", t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10,
-        t.p11, t.p12, t.effect, fadeIn, loop, track);
-  }
-
-  std::vector<std::string> m_calls;
-  bool m_setupResult = true;
-  bool m_loadResult = true;
-  bool m_animationStarts = false;
-  int32_t m_shownSlot = 5;
-};
-
-class CDisplayHost : public CQsxMemoryHost {
- public:
-  CScriptDisplay* GetDisplay() override { return m_withDisplay ? &m_display : nullptr; }
-  CRecordingDisplay m_display;
-  bool m_withDisplay = true;
-};
-
 // Runs `source` (a halt is appended) until the engine halts, stops or waits in an instruction.
+// The calls recorded are those of the instructions: the start's own are dropped.
 struct Rig {
-  CDisplayHost host;
+  Rig() { host.m_display.m_savedSlots = {3, 60}; }
+
+  CScriptTestHost host;
   CScriptEngine engine{&host};
 
   void Run(const std::string& source) {
     std::string error;
     host.AddFile("START.qsx", BuildQsx(source + "\nhalt\n", &error));
     ASSERT_EQ(error, "");
+    engine.OnIdleWait(host.m_time);
+    host.m_log.Clear();
     for (int i = 0; i < 1000 && !engine.IsStopped(); ++i) {
       if (engine.OnIdleWait(host.m_time)) engine.Step();
       int32_t state = engine.GetState();
       if (state >= 0) break;  // halted (255) or waiting in an instruction
     }
   }
-  std::string Calls() const { return host.m_display.Calls(); }
+  std::string Calls() const { return host.m_log.Calls(); }
   void SetEffectSpeed(int32_t speed) { host.m_settings[int(ScriptSetting::EffectSpeed)] = speed; }
 };
 
@@ -340,15 +224,16 @@ TEST(DisplayOps, LoadedVramLogIsRestoredOnce) {
   EXPECT_TRUE(rig.engine.m_loadedVramLog.empty());
 }
 
-TEST(DisplayOps, WithoutDisplayEveryInstructionIsPassedOver) {
+TEST(DisplayOps, WithoutDisplayEveryInstructionRunsThrough) {
   Rig rig;
-  rig.host.m_withDisplay = false;
+  rig.host.m_displayAbsent = true;
   rig.engine.m_loadedVramLog.assign(8, 1);
   rig.Run("80 v:2 v:800 v:600\n85 v:800 u8:1 u8:2 u8:3 u8:1\n87 u8:2 " + std::string(kRect) +
           " v:7 v:30 v:40\n98 u8:1 v:3 v:0 v:0 v:8 v:6 v:1 v:2 v:1 v:5 v:1 v:2 v:3 v:4 v:100\n188");
   EXPECT_EQ(rig.engine.GetState(), 255);
   EXPECT_FALSE(rig.engine.IsStopped());
-  EXPECT_EQ(rig.engine.m_loadedVramLog.size(), 8u);
+  EXPECT_EQ(rig.Calls(), "");
+  EXPECT_TRUE(rig.host.m_messages.empty());
 }
 
 }  // namespace

@@ -261,10 +261,11 @@ TEST(VariableOps, SetOptionEngineStates) {
       "setoption v:20 v:0\n"
       "halt\n");
   EXPECT_TRUE(rig.m_engine->IsSkipping(true));
-  ASSERT_EQ(rig.m_host.m_stoppedChannels.size(), 1u);
-  EXPECT_EQ(rig.m_host.m_stoppedChannels[0].first, 32);
   EXPECT_EQ(rig.m_engine->IsAutoMode(), 1);
-  EXPECT_EQ(rig.m_host.m_slides, (std::vector<int>{2, 1}));
+  // Skip-all stops the voice; the hide option slides the window away, then back.
+  EXPECT_EQ(rig.m_host.m_log.Calls(),
+            "LoadReadFlags() StopMessageText() NotifyScreensGameLoaded() StopChannel(32,0) "
+            "SlideMsgWnd(2) SlideMsgWnd(1)");
   EXPECT_EQ(rig.m_engine->m_saveInClickWait, 0);
 
   CScriptTestRig ignored;
@@ -274,7 +275,7 @@ TEST(VariableOps, SetOptionEngineStates) {
   CScriptTestRig mode;
   mode.Run("setoption v:8 v:2\nsetoption v:14 v:2\nhalt\n");
   EXPECT_FALSE(mode.m_engine->IsSkipping(true));  // read-text skip switches skip-all off
-  EXPECT_TRUE(mode.m_host.m_stoppedChannels.empty());
+  EXPECT_EQ(mode.m_host.m_log.Count("StopChannel(32,0)"), 0);
 }
 
 TEST(VariableOps, JumpIfOptionTable) {

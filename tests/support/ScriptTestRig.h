@@ -1,13 +1,14 @@
-// A headless engine loop for script tests: a memory host with a virtual clock, scenarios
-// assembled from their text form, and helpers that run idle passes.
+// A headless engine loop for script tests: a memory host with a virtual clock and a recording
+// service for every opcode family, scenarios assembled from their text form, and helpers that
+// run idle passes.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "script/ScriptEngine.h"
+#include "tests/support/ScriptFakes.h"
 #include "tools/lib/QsxAssembler.h"
-#include "tools/lib/QsxMemoryHost.h"
 
 class CScriptTestRig {
  public:
@@ -25,6 +26,6 @@ class CScriptTestRig {
   // The messages shown, joined by '|'.
   std::string Messages() const;
 
-  CQsxMemoryHost m_host;
+  CScriptTestHost m_host;
   std::unique_ptr<CScriptEngine> m_engine;
 };

@@ -9,10 +9,13 @@
 
 #include "platform/ShiftJis.h"
 #include "script/ScenarioCheck.h"
+#include "script/ScriptOpTable.h"
 
 namespace {
 
-const std::map<std::string, int>& Mnemonics() {
+// Short forms the tests have long used; every other opcode goes by its name in the engine's
+// opcode table.
+const std::map<std::string, int>& ShortForms() {
   static const std::map<std::string, int> table = {
       {"quit", 0},        {"jump", 1},         {"call", 2},      {"retscn", 3},
       {"goto", 4},        {"gosub", 5},        {"return", 6},    {"switch", 7},
@@ -26,6 +29,14 @@ const std::map<std::string, int>& Mnemonics() {
       {"settimebase", 250}, {"elapsed", 252},  {"halt", 255},
   };
   return table;
+}
+
+// The opcode of a mnemonic (a short form, or a name of the opcode table in any case); -1 when
+// it is neither.
+int FindMnemonic(const std::string& word) {
+  auto it = ShortForms().find(word);
+  if (it != ShortForms().end()) return it->second;
+  return CScriptOpTable::GetTable().Find(word);
 }
 
 bool ParseNumber(const std::string& s, int64_t& out) {
@@ -242,10 +253,8 @@ struct Assembler {
       labelOffset[name] = uint32_t(image.body.size());
       return true;
     }
-    int64_t opcode;
-    auto m = Mnemonics().find(head);
-    if (m != Mnemonics().end()) opcode = m->second;
-    else if (!ParseNumber(head, opcode) || opcode < 0 || opcode > 255)
+    int64_t opcode = FindMnemonic(head);
+    if (opcode < 0 && (!ParseNumber(head, opcode) || opcode < 0 || opcode > 255))
       return error = "unknown opcode " + head, false;
     std::vector<uint8_t> ops;
     int64_t forcedLength = -1;

@@ -9,7 +9,9 @@
 //   .labels a b ...   fix the order of label-table entries (others follow in order of use)
 //   .bytes 01 02 ...  raw body bytes, for malformed cases
 //   name:             a label at this point
-//   OP operands...    an instruction; OP is a number or a mnemonic (see the table in the source)
+//   OP operands...    an instruction; OP is a number, an opcode's name in the engine's opcode
+//                     table (script/ScriptOpTable.cpp; any case, e.g. SetupVram), or one of the
+//                     assembler's short forms (set, goto, halt, ...; see the source)
 // Operands: u8:N u16:N u32:N (little-endian), v:N (immediate value), var:N (variable), rnd:N
 // (random below N), rndvar:N (random below variable N), word:N (raw 32-bit value word), @label
 // (u16 label index), name:"…" and text:"…" (Shift-JIS, NUL-terminated), str:"…" (no

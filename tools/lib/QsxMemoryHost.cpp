@@ -39,7 +39,3 @@ void CQsxMemoryHost::SetSetting(ScriptSetting setting, int32_t value) {
   int i = int(setting);
   if (i >= 0 && i < int(ScriptSetting::Count)) m_settings[i] = value;
 }
-
-void CQsxMemoryHost::StopChannel(int channel, bool release) {
-  m_stoppedChannels.emplace_back(channel, release);
-}

@@ -1,11 +1,19 @@
-// The program's display seam: the display opcodes reach g_mainWnd's display, sound manager and
-// flags. Every timed effect runs on the game thread, which alone draws and presents.
+// The program's display service for the script engine: the display opcodes reach the main
+// window's display, its sound manager and its flags. Every timed effect runs on the game thread,
+// which alone draws and presents.
 #pragma once
 
 #include "script/ScriptDisplay.h"
 
-class CMainWndScriptDisplay : public CScriptDisplay {
+class CDisplay;
+class CMainWnd;
+
+class CMainWndScriptDisplay final : public CScriptDisplay {
  public:
+  // Both outlive the service: the main window deletes its script engine before its display.
+  CMainWndScriptDisplay(CMainWnd& window, CDisplay& display)
+      : m_window(window), m_display(display) {}
+
   bool SetupVram(int32_t slot, int32_t width, int32_t height) override;
   void ShowVram(int32_t slot, int32_t x, int32_t y) override;
   void HideDisplay() override;
@@ -35,6 +43,7 @@ class CMainWndScriptDisplay : public CScriptDisplay {
   bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
                       SurfacePoint start, SurfacePoint end, int32_t duration) override;
   bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) override;
+  bool SaveSlotExists(int32_t saveSlot) override;
   void LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y) override;
   void RestoreVramLog(const uint8_t* block, size_t length) override;
   void SetImageName(const std::string& name) override;
@@ -42,8 +51,13 @@ class CMainWndScriptDisplay : public CScriptDisplay {
   void StopMediaNow() override;
   void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
                            int32_t track) override;
-};
 
-// Whether the music (or CD) fade that ops 94 and 95 wait for still runs: fade-in for op 94,
-// fade-out for op 95. False once there is nothing left to wait for.
-bool IsMediaFadeRunning(bool fadeIn);
+ private:
+  // Whether the music (or CD) fade that ops 94 and 95 wait for still runs: fade-in for op 94,
+  // fade-out for op 95. False once there is nothing left to wait for.
+  bool IsMediaFadeRunning(bool fadeIn);
+  void RepaintWindow();
+
+  CMainWnd& m_window;
+  CDisplay& m_display;
+};

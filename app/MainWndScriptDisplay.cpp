@@ -1,5 +1,5 @@
-// The program's display seam over the main window.
-#include "script/ScriptDisplayMainWnd.h"
+// The program's display service for the script engine, over the main window.
+#include "app/MainWndScriptDisplay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,27 +13,24 @@
 
 namespace {
 
-CDisplay* Display() { return g_mainWnd ? g_mainWnd->m_display : nullptr; }
-
-CSoundManager* SoundManager() {
-  return g_mainWnd && g_mainWnd->m_audioSystem ? g_mainWnd->m_audioSystem->GetSoundManager()
-                                               : nullptr;
-}
-
-void RepaintWindow() {
-  if (!g_mainWnd || g_mainWnd->m_closing) return;
-  PlatformRect all{0, 0, 800, 600};
-  g_mainWnd->RepaintNow(&all, false);
+CSoundManager* SoundManagerOf(CMainWnd& window) {
+  return window.m_audioSystem ? window.m_audioSystem->GetSoundManager() : nullptr;
 }
 
 }  // namespace
 
-bool IsMediaFadeRunning(bool fadeIn) {
-  CScriptEngine* engine = g_mainWnd ? g_mainWnd->m_scriptEngine : nullptr;
+void CMainWndScriptDisplay::RepaintWindow() {
+  if (m_window.m_closing) return;
+  PlatformRect all{0, 0, 800, 600};
+  m_window.RepaintNow(&all, false);
+}
+
+bool CMainWndScriptDisplay::IsMediaFadeRunning(bool fadeIn) {
+  CScriptEngine* engine = m_window.m_scriptEngine;
   if (!engine) return false;
   switch (engine->GetMediaKind()) {
     case 2: {
-      CSoundManager* sound = SoundManager();
+      CSoundManager* sound = SoundManagerOf(m_window);
       if (!sound) return false;
       return fadeIn ? sound->GetFadeInFlag(33) : sound->GetFadeOutFlag(33);
     }
@@ -47,150 +44,138 @@ bool IsMediaFadeRunning(bool fadeIn) {
 }
 
 bool CMainWndScriptDisplay::SetupVram(int32_t slot, int32_t width, int32_t height) {
-  CDisplay* d = Display();
-  return !d || d->SetupVram(slot, width, height) != 0;
+  return m_display.SetupVram(slot, width, height) != 0;
 }
 
 void CMainWndScriptDisplay::ShowVram(int32_t slot, int32_t x, int32_t y) {
-  if (CDisplay* d = Display()) d->ShowVram(slot, x, y);
+  m_display.ShowVram(slot, x, y);
 }
 
-void CMainWndScriptDisplay::HideDisplay() {
-  if (CDisplay* d = Display()) d->HideDisplay();
-}
+void CMainWndScriptDisplay::HideDisplay() { m_display.HideDisplay(); }
 
-int32_t CMainWndScriptDisplay::GetShownSlot() {
-  CDisplay* d = Display();
-  return d ? d->GetShownSlot() : 0;
-}
+int32_t CMainWndScriptDisplay::GetShownSlot() { return m_display.GetShownSlot(); }
 
 void CMainWndScriptDisplay::FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b) {
-  if (CDisplay* d = Display()) d->FillVram(slot, r, g, b);
+  m_display.FillVram(slot, r, g, b);
 }
 
 void CMainWndScriptDisplay::FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g,
                                       uint8_t b) {
-  if (CDisplay* d = Display()) d->FadeColor(duration, slot, r, g, b);
+  m_display.FadeColor(duration, slot, r, g, b);
 }
 
 bool CMainWndScriptDisplay::LoadImageToVram(int32_t slot, const std::string& name) {
-  CDisplay* d = Display();
-  return !d || d->LoadImageToVram(slot, name.c_str()) != 0;
+  return m_display.LoadImageToVram(slot, name.c_str()) != 0;
 }
 
 void CMainWndScriptDisplay::CopyVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h,
                                      int32_t dest, int32_t dx, int32_t dy) {
-  if (CDisplay* d = Display()) d->CopyVram(source, x, y, w, h, dest, dx, dy);
+  m_display.CopyVram(source, x, y, w, h, dest, dx, dy);
 }
 
 void CMainWndScriptDisplay::CopyVramTransparent(int32_t source, int32_t x, int32_t y, int32_t w,
                                                 int32_t h, int32_t dest, int32_t dx, int32_t dy) {
-  if (CDisplay* d = Display()) d->CopyVramTransparent(source, x, y, w, h, dest, dx, dy);
+  m_display.CopyVramTransparent(source, x, y, w, h, dest, dx, dy);
 }
 
 void CMainWndScriptDisplay::BlendVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h,
                                       int32_t dest, int32_t dx, int32_t dy, int32_t alpha) {
-  if (CDisplay* d = Display()) d->BlendVram(source, x, y, w, h, dest, dx, dy, alpha);
+  m_display.BlendVram(source, x, y, w, h, dest, dx, dy, alpha);
 }
 
 void CMainWndScriptDisplay::AlphaBlendVram(int32_t source, int32_t x, int32_t y, int32_t w,
                                            int32_t h, int32_t dest, int32_t dx, int32_t dy,
                                            int32_t opacity) {
-  if (CDisplay* d = Display()) d->AlphaBlendVram(source, x, y, w, h, dest, dx, dy, opacity);
+  m_display.AlphaBlendVram(source, x, y, w, h, dest, dx, dy, opacity);
 }
 
 void CMainWndScriptDisplay::Transition(const ScriptTransition& t) {
-  if (CDisplay* d = Display())
-    d->Transition(t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11, t.p12,
-                  t.effect);
+  m_display.Transition(t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9, t.p10, t.p11,
+                       t.p12, t.effect);
 }
 
 void CMainWndScriptDisplay::FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x,
                                          int32_t y, int32_t w, int32_t h, int32_t invert) {
-  if (CDisplay* d = Display()) d->FillRectVram(slot, r, g, b, x, y, w, h, invert);
+  m_display.FillRectVram(slot, r, g, b, x, y, w, h, invert);
 }
 
-void CMainWndScriptDisplay::SetTextSize(int32_t height) {
-  if (CDisplay* d = Display()) d->SetTextSize(height);
-}
+void CMainWndScriptDisplay::SetTextSize(int32_t height) { m_display.SetTextSize(height); }
 
 void CMainWndScriptDisplay::SetTextStyle(int32_t bold, int32_t italic) {
-  if (CDisplay* d = Display()) d->SetTextStyle(bold, italic);
+  m_display.SetTextStyle(bold, italic);
 }
 
 void CMainWndScriptDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y,
                                            const uint8_t* stream, int32_t length) {
-  if (CDisplay* d = Display()) d->DrawTextStream(slot, x, y, stream, length);
+  m_display.DrawTextStream(slot, x, y, stream, length);
 }
 
 void CMainWndScriptDisplay::RuleTransition(int32_t mode, int32_t slot, int32_t duration,
                                            int32_t reverse, int32_t secondDuration,
                                            const std::string& maskName) {
-  if (CDisplay* d = Display())
-    d->RuleTransition(mode, slot, duration, reverse, secondDuration, maskName.c_str());
+  m_display.RuleTransition(mode, slot, duration, reverse, secondDuration, maskName.c_str());
 }
 
 void CMainWndScriptDisplay::StretchVram(int32_t mode, int32_t source, const SurfaceRect& sourceRect,
                                         int32_t dest, const SurfaceRect& destRect) {
-  if (CDisplay* d = Display()) d->StretchVram(mode, source, sourceRect, dest, destRect);
+  m_display.StretchVram(mode, source, sourceRect, dest, destRect);
 }
 
 bool CMainWndScriptDisplay::StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit,
                                            const SurfaceRect& box, SurfacePoint start,
                                            SurfacePoint end, int32_t duration) {
-  CDisplay* d = Display();
-  return d && d->StartScrollBox(mode, slot, &limit, &box, &start, &end, duration);
+  return m_display.StartScrollBox(mode, slot, &limit, &box, &start, &end, duration);
 }
 
 bool CMainWndScriptDisplay::StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) {
-  CDisplay* d = Display();
-  return d && d->StartQuake(count, dx, dy, duration);
+  return m_display.StartQuake(count, dx, dy, duration);
+}
+
+bool CMainWndScriptDisplay::SaveSlotExists(int32_t) {
+  // [saved games: whether the slot holds a game]
+  return false;
 }
 
 void CMainWndScriptDisplay::LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x,
                                               int32_t y) {
-  if (CDisplay* d = Display()) d->LoadSaveThumbnail(saveSlot, vramSlot, x, y);
+  m_display.LoadSaveThumbnail(saveSlot, vramSlot, x, y);
 }
 
 void CMainWndScriptDisplay::RestoreVramLog(const uint8_t* block, size_t length) {
-  if (CDisplay* d = Display()) d->RestoreVramLog(block, length);
+  m_display.RestoreVramLog(block, length);
 }
 
 void CMainWndScriptDisplay::SetImageName(const std::string& name) {
-  if (!g_mainWnd) return;
-  char* out = g_mainWnd->m_imageName;
-  size_t n = std::min(name.size(), sizeof g_mainWnd->m_imageName - 1);
+  char* out = m_window.m_imageName;
+  size_t n = std::min(name.size(), sizeof m_window.m_imageName - 1);
   std::memcpy(out, name.data(), n);
   out[n] = '\0';
 }
 
 bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g,
                                                      uint8_t b) {
-  CDisplay* d = Display();
-  if (!d || !g_mainWnd) return false;
-  g_mainWnd->m_menuAllowedAfterFade = g_mainWnd->m_menuAllowed;
-  g_mainWnd->m_menuAllowed = 0;
+  m_window.m_menuAllowedAfterFade = m_window.m_menuAllowed;
+  m_window.m_menuAllowed = 0;
   // [sound opcodes: StopMedia(duration) once the music state of the script exists]
-  g_mainWnd->m_mediaFadePending = 1;
-  if (CSoundManager* sound = SoundManager()) sound->FadeOutChannel(33, uint32_t(duration));
+  m_window.m_mediaFadePending = 1;
+  if (CSoundManager* sound = SoundManagerOf(m_window))
+    sound->FadeOutChannel(33, uint32_t(duration));
   // The fade runs here on the game thread, the one thread that draws and presents; the frame
   // tick ends the instruction once the music has stopped too.
-  g_mainWnd->m_effectThreadBusy = 1;
-  d->FadeColorNoLog(duration, -1, r, g, b);
+  m_window.m_effectThreadBusy = 1;
+  m_display.FadeColorNoLog(duration, -1, r, g, b);
   RepaintWindow();
-  g_mainWnd->m_effectThreadBusy = 0;
+  m_window.m_effectThreadBusy = 0;
   return true;
 }
 
 void CMainWndScriptDisplay::StopMediaNow() {
   // [sound opcodes: the music stopped as by op 115, StopCd(0)]
-  if (CSoundManager* sound = SoundManager()) sound->StopChannel(33, 0);
+  if (CSoundManager* sound = SoundManagerOf(m_window)) sound->StopChannel(33, 0);
 }
 
 void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
                                                 int32_t track) {
-  CDisplay* d = Display();
-  if (!d) return;
   (void)loop;
   (void)track;
   // [sound opcodes: ResumeMedia(duration, loop, track) for a fade-in, StopMedia(duration) for a
@@ -200,9 +185,9 @@ void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool 
   // The frame tick keeps the fade going until it is over, on this thread. A hidden window does
   // not tick, so the fade could not end: then it is left to the normal frame loop.
   CPlatformBackend* p = GetPlatform();
-  while (p && g_mainWnd && !g_mainWnd->m_closing && g_mainWnd->IsVisibleAndNotMinimized() &&
+  while (p && !m_window.m_closing && m_window.IsVisibleAndNotMinimized() &&
          IsMediaFadeRunning(fadeIn)) {
-    g_mainWnd->TickFrame(p->GetTimeMs());
+    m_window.TickFrame(p->GetTimeMs());
     p->SleepMs(10);
   }
   RepaintWindow();

@@ -1,11 +1,11 @@
-// The program's script host. Services of subsystems that are not built yet (display, sound,
-// screens, the save file's system area) answer "absent" through the base class until they are.
-#include "script/MainWndScriptHost.h"
+// The program's script host over the application object, the main window and the game clock.
+#include "app/MainWndScriptHost.h"
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/MainWnd.h"
+#include "app/MainWndScriptDisplay.h"
 #include "files/SaveFile.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
@@ -15,25 +15,62 @@
 
 namespace {
 
-CSoundManager* GetSoundManager() {
-  if (!g_mainWnd || !g_mainWnd->m_audioSystem) return nullptr;
-  return g_mainWnd->m_audioSystem->GetSoundManager();
+CSoundManager* SoundManagerOf(CMainWnd& window) {
+  return window.m_audioSystem ? window.m_audioSystem->GetSoundManager() : nullptr;
+}
+
+std::unique_ptr<CScriptDisplay> MakeDisplay(CMainWnd& window) {
+  if (window.m_display) return std::make_unique<CMainWndScriptDisplay>(window, *window.m_display);
+  return std::make_unique<CNoScriptDisplay>();
 }
 
 }  // namespace
 
-CMainWndScriptHost::CMainWndScriptHost()
-    : CScenarioArchiveHost(g_theApp.m_scenarioFolder, g_theApp.m_scenarioArchiveName) {}
+void CMainWndScriptText::StopMessageText() {
+  // [message window: the message being typed stops]
+}
+
+void CMainWndScriptText::SlideMsgWnd(int direction) { m_window.SlideMsgWnd(direction); }
+
+void CMainWndScriptSound::StopChannel(int channel, bool release) {
+  if (CSoundManager* sound = SoundManagerOf(m_window)) sound->StopChannel(channel, release ? 1 : 0);
+}
+
+bool CMainWndScriptSystem::IsAnyScreenOpen() {
+  // [screen manager: whether a system screen is open]
+  return false;
+}
+
+void CMainWndScriptSystem::NotifyScreensGameLoaded() {
+  // [screen manager: the game has started]
+}
+
+void CMainWndScriptSystem::ClearCursorOverride() {
+  if (m_window.m_cursorSet) m_window.m_cursorSet->ClearOverride();
+}
+
+CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
+    : m_window(window),
+      m_display(MakeDisplay(window)),
+      m_text(window),
+      m_sound(window),
+      m_system(window) {}
+
+CMainWndScriptHost::~CMainWndScriptHost() = default;
 
 bool CMainWndScriptHost::PrepareScenarioArchive(std::string& archiveName) {
   archiveName = g_theApp.m_scenarioArchiveName;
-  return OpenScenarioArchive(g_theApp.m_scenarioFolder + g_theApp.m_scenarioArchiveName);
+  return m_archive.Open(g_theApp.m_scenarioFolder + g_theApp.m_scenarioArchiveName);
+}
+
+bool CMainWndScriptHost::ReadScenarioFile(const std::string& name, std::vector<uint8_t>& bytes) {
+  return m_archive.ReadFile(name, bytes);
 }
 
 uint32_t CMainWndScriptHost::GetGameTime() { return g_gameClock.m_now; }
 
 void CMainWndScriptHost::ShowMessage(const char* text, uint32_t flags) {
-  if (g_mainWnd) g_mainWnd->ShowMessage(text, flags);
+  m_window.ShowMessage(text, flags);
 }
 
 void CMainWndScriptHost::PostClose() { PostAppMessage(kMsgClose); }
@@ -56,9 +93,9 @@ int32_t CMainWndScriptHost::GetSetting(ScriptSetting setting) {
     case ScriptSetting::RightClickHidesText: return g_theApp.m_rightClickHidesText;
     case ScriptSetting::CaptureSaveText: return g_theApp.m_captureSaveText;
     case ScriptSetting::FrameVariant: return g_theApp.m_frameVariant;
-    case ScriptSetting::BacklogAllowed: return g_mainWnd ? g_mainWnd->m_backlogAllowed : 0;
+    case ScriptSetting::BacklogAllowed: return m_window.m_backlogAllowed;
     case ScriptSetting::VoiceArchiveExists: return g_theApp.VoiceArchiveExists() ? 1 : 0;
-    case ScriptSetting::HasSound: return GetSoundManager() ? 1 : 0;
+    case ScriptSetting::HasSound: return SoundManagerOf(m_window) ? 1 : 0;
     case ScriptSetting::EffectSpeed: return header.effectSpeed;
     case ScriptSetting::OptionVar19: return header.optionVar19;
     case ScriptSetting::OptionVar43: return header.optionVar43;
@@ -87,22 +124,8 @@ void CMainWndScriptHost::SetSetting(ScriptSetting setting, int32_t value) {
     case ScriptSetting::RightClickHidesText: g_theApp.m_rightClickHidesText = uint8_t(value); break;
     case ScriptSetting::CaptureSaveText: g_theApp.m_captureSaveText = uint8_t(value); break;
     case ScriptSetting::FrameVariant: g_theApp.m_frameVariant = uint8_t(value); break;
-    case ScriptSetting::BacklogAllowed:
-      if (g_mainWnd) g_mainWnd->m_backlogAllowed = uint8_t(value);
-      break;
+    case ScriptSetting::BacklogAllowed: m_window.m_backlogAllowed = uint8_t(value); break;
     // [display: message-window length (op 76) once it exists]
     default: break;
   }
-}
-
-void CMainWndScriptHost::StopChannel(int channel, bool release) {
-  if (CSoundManager* sound = GetSoundManager()) sound->StopChannel(channel, release ? 1 : 0);
-}
-
-void CMainWndScriptHost::ClearCursorOverride() {
-  if (g_mainWnd && g_mainWnd->m_cursorSet) g_mainWnd->m_cursorSet->ClearOverride();
-}
-
-void CMainWndScriptHost::SlideMsgWnd(int direction) {
-  if (g_mainWnd) g_mainWnd->SlideMsgWnd(direction);
 }

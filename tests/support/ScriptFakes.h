@@ -1,0 +1,180 @@
+// Recording fakes of the script engine's family services, and the memory host that serves them.
+// Every fake writes its calls as "Name(arg,arg,...)" into one log shared by all of them, so a test
+// sees the order of calls across families; answers are plain fields a test sets.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/ScriptHost.h"
+#include "tools/lib/QsxMemoryHost.h"
+
+class CScriptCallLog {
+ public:
+  template <typename... A>
+  void Log(const char* name, A... args) {
+    std::ostringstream s;
+    s << name << '(';
+    [[maybe_unused]] const char* sep = "";
+    ((s << sep << args, sep = ","), ...);
+    s << ')';
+    m_calls.push_back(s.str());
+  }
+  // The calls joined by single spaces.
+  std::string Calls() const;
+  // How often `call` (e.g. "ClearCursorOverride()") was recorded.
+  int Count(const std::string& call) const;
+  void Clear() { m_calls.clear(); }
+
+  std::vector<std::string> m_calls;
+};
+
+class CRecordingScriptDisplay final : public CScriptDisplay {
+ public:
+  explicit CRecordingScriptDisplay(CScriptCallLog& log) : m_log(log) {}
+
+  bool SetupVram(int32_t slot, int32_t width, int32_t height) override;
+  void ShowVram(int32_t slot, int32_t x, int32_t y) override;
+  void HideDisplay() override;
+  int32_t GetShownSlot() override { return m_shownSlot; }
+  void FillVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b) override;
+  void FadeColor(int32_t duration, int32_t slot, uint8_t r, uint8_t g, uint8_t b) override;
+  bool LoadImageToVram(int32_t slot, const std::string& name) override;
+  void CopyVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dest,
+                int32_t dx, int32_t dy) override;
+  void CopyVramTransparent(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dest,
+                           int32_t dx, int32_t dy) override;
+  void BlendVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dest,
+                 int32_t dx, int32_t dy, int32_t alpha) override;
+  void AlphaBlendVram(int32_t source, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dest,
+                      int32_t dx, int32_t dy, int32_t opacity) override;
+  void Transition(const ScriptTransition& t) override;
+  void FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32_t x, int32_t y, int32_t w,
+                    int32_t h, int32_t invert) override;
+  void SetTextSize(int32_t height) override;
+  void SetTextStyle(int32_t bold, int32_t italic) override;
+  void DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream,
+                      int32_t length) override;
+  void RuleTransition(int32_t mode, int32_t slot, int32_t duration, int32_t reverse,
+                      int32_t secondDuration, const std::string& maskName) override;
+  void StretchVram(int32_t mode, int32_t source, const SurfaceRect& sourceRect, int32_t dest,
+                   const SurfaceRect& destRect) override;
+  bool StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& limit, const SurfaceRect& box,
+                      SurfacePoint start, SurfacePoint end, int32_t duration) override;
+  bool StartQuake(int32_t count, int32_t dx, int32_t dy, int32_t duration) override;
+  bool SaveSlotExists(int32_t saveSlot) override { return m_savedSlots.count(saveSlot) != 0; }
+  void LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y) override;
+  void RestoreVramLog(const uint8_t* block, size_t length) override;
+  void SetImageName(const std::string& name) override;
+  bool StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g, uint8_t b) override;
+  void StopMediaNow() override;
+  void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
+                           int32_t track) override;
+
+  bool m_setupResult = true;
+  bool m_loadResult = true;
+  bool m_animationStarts = false;  // scroll box and quake
+  bool m_mediaFadeStarts = true;
+  int32_t m_shownSlot = 5;
+  std::set<int32_t> m_savedSlots;  // save slots that hold a game
+
+ private:
+  CScriptCallLog& m_log;
+};
+
+class CRecordingScriptMovie final : public CScriptMovie {
+ public:
+  explicit CRecordingScriptMovie(CScriptCallLog& log) : m_log(log) {}
+  void StartMovie(int32_t selector) override { m_log.Log("StartMovie", selector); }
+  void DrawMovieFinalFrame() override { m_log.Log("DrawMovieFinalFrame"); }
+  void LoadMovie(const std::string& name) override { m_log.Log("LoadMovie", name); }
+  void ReleaseMovie() override { m_log.Log("ReleaseMovie"); }
+
+ private:
+  CScriptCallLog& m_log;
+};
+
+class CRecordingScriptText final : public CScriptText {
+ public:
+  explicit CRecordingScriptText(CScriptCallLog& log) : m_log(log) {}
+  void StopMessageText() override { m_log.Log("StopMessageText"); }
+  void SlideMsgWnd(int direction) override { m_log.Log("SlideMsgWnd", direction); }
+
+ private:
+  CScriptCallLog& m_log;
+};
+
+class CRecordingScriptSound final : public CScriptSound {
+ public:
+  explicit CRecordingScriptSound(CScriptCallLog& log) : m_log(log) {}
+  void StopChannel(int channel, bool release) override {
+    m_log.Log("StopChannel", channel, int(release));
+  }
+
+ private:
+  CScriptCallLog& m_log;
+};
+
+// The click-wait service has no operations yet: nothing to record.
+class CRecordingScriptClickWait final : public CScriptClickWait {};
+
+class CRecordingScriptSystem final : public CScriptSystem {
+ public:
+  explicit CRecordingScriptSystem(CScriptCallLog& log) : m_log(log) {}
+  // Asked on every pass, so not recorded.
+  bool IsAnyScreenOpen() override { return m_screenOpen; }
+  void NotifyScreensGameLoaded() override { m_log.Log("NotifyScreensGameLoaded"); }
+  void ClearCursorOverride() override { m_log.Log("ClearCursorOverride"); }
+
+  bool m_screenOpen = false;
+
+ private:
+  CScriptCallLog& m_log;
+};
+
+class CRecordingScriptSaves final : public CScriptSaves {
+ public:
+  explicit CRecordingScriptSaves(CScriptCallLog& log) : m_log(log) {}
+  bool LoadReadFlags(CReadFlagSets&) override {
+    m_log.Log("LoadReadFlags");
+    return false;
+  }
+  bool LoadMessageFlags(CFlagBits&) override {
+    m_log.Log("LoadMessageFlags");
+    return false;
+  }
+
+ private:
+  CScriptCallLog& m_log;
+};
+
+// The memory host with a recording service for every family. `m_displayAbsent` serves the
+// do-nothing display instead of the recording one.
+class CScriptTestHost : public CQsxMemoryHost {
+ public:
+  CScriptDisplay& GetDisplay() override {
+    return m_displayAbsent ? static_cast<CScriptDisplay&>(m_noDisplay) : m_display;
+  }
+  CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptText& GetText() override { return m_text; }
+  CScriptSound& GetSound() override { return m_sound; }
+  CScriptClickWait& GetClickWait() override { return m_clickWait; }
+  CScriptSystem& GetSystem() override { return m_system; }
+  CScriptSaves& GetSaves() override { return m_saves; }
+
+  CScriptCallLog m_log;
+  CRecordingScriptDisplay m_display{m_log};
+  CRecordingScriptMovie m_movie{m_log};
+  CRecordingScriptText m_text{m_log};
+  CRecordingScriptSound m_sound{m_log};
+  CRecordingScriptClickWait m_clickWait;
+  CRecordingScriptSystem m_system{m_log};
+  CRecordingScriptSaves m_saves{m_log};
+  bool m_displayAbsent = false;
+
+ private:
+  CNoScriptDisplay m_noDisplay;
+};
