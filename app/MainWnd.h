@@ -57,6 +57,8 @@ class CMainWnd : public CPlatformWindow {
   void ShowMessage(const char* textSjis, uint32_t flags);
   int32_t ShowMessageBox(const char* textSjis, const char* captionSjis, uint32_t flags);
   void SlideMsgWnd(int32_t state);
+  // True while the display holds a message window that text can be typed into.
+  bool HasMessageWindow() const { return false; }
   CCdAudio* GetCdAudio() const { return m_cdAudio; }
   CMixer* GetMixer() const { return m_mixer; }
   void EndScriptInstruction();
