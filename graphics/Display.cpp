@@ -10,6 +10,7 @@
 #include "files/FileSource.h"
 #include "files/SaveFile.h"
 #include "app/GameApp.h"
+#include "graphics/BlendKernels.h"
 #include "graphics/EffectKernels.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
@@ -298,7 +299,7 @@ bool CDisplay::BlendSurfaces(const CDibSurface* source, int32_t x, int32_t y, in
       std::memcpy(row.data(), sp, row.size());
       sp = row.data();
     }
-    BlendRowConstant(dest->GetRow(d.top + k) + d.left * 4, sp, static_cast<size_t>(s.Width()), alpha);
+    MixRowConstant(dest->GetRow(d.top + k) + d.left * 4, sp, static_cast<size_t>(s.Width()), alpha);
   }
   if (outDest) *outDest = d;
   if (outSrc) *outSrc = s;
@@ -314,8 +315,6 @@ bool CDisplay::AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t 
   if (outDest) *outDest = any ? d : SurfaceRect{};
   if (outSrc) *outSrc = any ? s : SurfaceRect{};
   if (!any || !source->HasAlpha()) return true;
-  uint8_t table[256];
-  for (uint32_t i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i * opacity / 255);
   bool self = source == dest;
   bool upward = self && d.top > s.top;
   std::vector<uint8_t> row(self ? static_cast<size_t>(s.Width()) * 4 : 0);
@@ -328,15 +327,9 @@ bool CDisplay::AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t 
       std::memcpy(row.data(), sp, row.size());
       sp = row.data();
     }
-    uint8_t* dp = dest->GetRow(d.top + k) + d.left * 4;
-    for (int32_t i = 0; i < s.Width(); ++i, sp += 4, dp += 4) {
-      // Pixels whose scaled alpha comes to 0 stay as they are, as the vector form leaves them.
-      uint32_t a = table[ap[i]];
-      if (a == 0) continue;
-      uint32_t na = 255 - a;
-      for (int c = 0; c < 3; ++c) dp[c] = static_cast<uint8_t>((sp[c] * a + dp[c] * na) >> 8);
-      dp[3] = 0;
-    }
+    // Pixels whose scaled alpha comes to 0 stay as they are.
+    BlendRowAlphaOpacity(dest->GetRow(d.top + k) + d.left * 4, sp, ap, static_cast<size_t>(s.Width()),
+                         opacity);
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "graphics/EffectKernels.h"
 
+#include "graphics/BlendKernels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -96,25 +98,7 @@ void FadeColorRow(uint8_t* dst, const uint8_t* picture, size_t count, uint32_t l
 }
 
 void BlendRowConstant(uint8_t* dst, const uint8_t* src, size_t count, uint8_t alpha) {
-  const uint32_t a = alpha, na = 255 - alpha;
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i av = _mm_set1_epi16(static_cast<int16_t>(a));
-  const __m128i nav = _mm_set1_epi16(static_cast<int16_t>(na));
-  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
-  for (; i + 4 <= count; i += 4) {
-    __m128i s = Load(src + i * 4), d = Load(dst + i * 4);
-    __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), av), 8),
-                               _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), nav), 8));
-    __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), av), 8),
-                               _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), nav), 8));
-    Store(dst + i * 4, Select(mask, _mm_packus_epi16(lo, hi), d));
-  }
-#endif
-  for (; i < count; ++i)
-    for (int c = 0; c < 3; ++c)
-      dst[i * 4 + c] = static_cast<uint8_t>((src[i * 4 + c] * a >> 8) + (dst[i * 4 + c] * na >> 8));
+  MixRowConstant(dst, src, count, alpha);
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -51,6 +51,9 @@ class CNoScreenSound final : public CScreenSound {
   void SetCdLevel(uint8_t) override {}
   void SetCdMute(uint8_t) override {}
   int32_t LoadVoiceFile(const char*, int32_t) override { return -1; }
+  uint8_t GetVoiceLevel() override { return 0; }
+  int32_t GetTestSoundCount() override { return 0; }
+  uint32_t GetSystemTime() override { return 0; }
 };
 
 class CNoScreenSurfaces final : public CScreenSurfaces {

@@ -88,6 +88,12 @@ class CScreenSound {
   // Loads the named file of the voice archive into the channel: -1 when the archive has no
   // such file, else the audio system's load result (1 loaded).
   virtual int32_t LoadVoiceFile(const char* name, int32_t channel) = 0;
+  // The voice level of the settings (0-255).
+  virtual uint8_t GetVoiceLevel() = 0;
+  // How many numbered test voices there are, and the system clock in milliseconds that picks
+  // the first one (the voice test).
+  virtual int32_t GetTestSoundCount() = 0;
+  virtual uint32_t GetSystemTime() = 0;
 };
 
 // The game picture the open screens draw on and the thumbnail strip; the screen manager owns

@@ -105,6 +105,9 @@ class CScreenFakeSound : public CScreenSound {
   void SetCdLevel(uint8_t level) override { m_cdLevel = level; }
   void SetCdMute(uint8_t mute) override { m_cdMute = mute; }
   int32_t LoadVoiceFile(const char* name, int32_t channel) override;
+  uint8_t GetVoiceLevel() override { return m_voiceLevel; }
+  int32_t GetTestSoundCount() override { return m_testCount; }
+  uint32_t GetSystemTime() override { return m_time; }
 
   bool m_available = true;
   std::set<int32_t> m_playing;
@@ -114,6 +117,9 @@ class CScreenFakeSound : public CScreenSound {
   std::vector<std::string> m_calls;  // "play 40", "volume 32 200", "load NAME 40", ...
   uint8_t m_effectMute = 0, m_musicMute = 0, m_voiceMute = 0, m_cdMute = 0;
   int32_t m_cdLevel = -1;
+  uint8_t m_voiceLevel = 0;
+  int32_t m_testCount = 7;
+  uint32_t m_time = 0;
   // Voice files the archive holds, with the load result each gives.
   std::map<std::string, int32_t> m_voiceFiles;
 };
