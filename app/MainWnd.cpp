@@ -113,11 +113,8 @@ int32_t CMainWnd::OnCreate() {
   m_imageArchive = new CImageArchive;
   m_imageArchive->Open((g_theApp.m_dataFolder + g_theApp.m_imageArchiveName).c_str(), 10, 0);
   if (m_imageArchive->GetCount() == 0) {
-    const char* format = SjisText(LoadResourceString(kIdsArchiveUnusable));
-    const char* name = g_theApp.m_imageArchiveName.c_str();
-    std::string text(std::snprintf(nullptr, 0, format, name) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, name);
-    text.pop_back();
+    std::string text = FillShiftJisTemplate(SjisText(LoadResourceString(kIdsArchiveUnusable)),
+                                            g_theApp.m_imageArchiveName);
     ShowMessage(text.c_str(), kMbOk | kMbIconStop);
     return -1;
   }

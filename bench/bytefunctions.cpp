@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/ByteFunctions.h"
+#include "platform/ByteFunctions.h"
 
 namespace {
 constexpr size_t kPicture = 800 * 600 * 4;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "platform/ShiftJis.h"
 
-bool IsSjisLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+namespace {
 
 // Case-insensitive for ASCII letters, leaving the second byte of double-byte characters alone.
 bool SameName(const std::string& stored, const char* name) {
@@ -15,7 +15,7 @@ bool SameName(const std::string& stored, const char* name) {
   for (size_t i = 0; i < n; ++i) {
     uint8_t a = static_cast<uint8_t>(stored[i]);
     uint8_t b = static_cast<uint8_t>(name[i]);
-    if (IsSjisLead(a) && i + 1 < n) {
+    if (IsShiftJisLeadByte(a) && i + 1 < n) {
       if (a != b || stored[i + 1] != name[i + 1]) return false;
       ++i;
       continue;

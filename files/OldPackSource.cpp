@@ -5,6 +5,8 @@
 #include <new>
 #include <numeric>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 constexpr uint32_t kRecordSize = 16;
 }  // namespace
@@ -18,7 +20,7 @@ bool COldPackSource::Open(const char* path, uint8_t sequential) {
     Close();
     return false;
   }
-  const uint32_t dirLength = uint32_t{lenBytes[0]} | uint32_t{lenBytes[1]} << 8;
+  const uint32_t dirLength = ReadLe16(lenBytes);
   if (dirLength > fileSize) {
     Close();
     return false;
@@ -33,8 +35,7 @@ bool COldPackSource::Open(const char* path, uint8_t sequential) {
     return false;
   }
   auto offsetOf = [&](uint32_t i) {
-    const uint8_t* p = dir.get() + i * kRecordSize + 12;
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    return ReadLe32(dir.get() + i * kRecordSize + 12);
   };
   // A file ends where the next file in offset order begins (the last at the end of the pack).
   // For records in ascending order that is the next record; records out of order still get

@@ -3,10 +3,9 @@
 #include <memory>
 #include <new>
 
+#include "platform/ByteOrder.h"
+
 namespace {
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 constexpr uint32_t kHeaderSize = 32;
 constexpr uint32_t kRecordSize = 20;
 }  // namespace
@@ -21,7 +20,7 @@ bool CPackSource::Open(const char* path, uint8_t sequential) {
     return false;
   }
   // The signature was checked by whoever chose this source.
-  const uint64_t count = GetU32(header + 8);
+  const uint64_t count = ReadLe32(header + 8);
   // The directory must lie in the file, and below 4 GiB: no 32-bit data offset could lie
   // behind a longer one, and its length is counted in 32 bits.
   if (count * kRecordSize > fileSize - kHeaderSize || count * kRecordSize > UINT32_MAX) {
@@ -38,7 +37,7 @@ bool CPackSource::Open(const char* path, uint8_t sequential) {
   m_baseNames.reserve(count);
   for (uint64_t i = 0; i < count; ++i) {
     const uint8_t* rec = dir.get() + i * kRecordSize;
-    AddRow(rec, GetU32(rec + 12), GetU32(rec + 16), fileSize);
+    AddRow(rec, ReadLe32(rec + 12), ReadLe32(rec + 16), fileSize);
   }
   return true;
 }

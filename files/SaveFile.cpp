@@ -6,22 +6,12 @@
 #include <new>
 #include <string>
 
+#include "platform/ByteOrder.h"
 #include "platform/FilePath.h"
 
 CSaveFile g_saveFile;
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 constexpr uint32_t kOptionsAt = 2888;
 constexpr uint32_t kVoiceFlagsAt = 3088;
@@ -29,8 +19,8 @@ constexpr uint32_t kVoiceFlagsAt = 3088;
 }  // namespace
 
 void EncodeSaveFileHeader(const SaveFileHeader& h, uint8_t* out) {
-  PutU32(out + 0, h.firstDataOffset);
-  PutU32(out + 4, h.entryCount);
+  WriteLe32(out + 0, h.firstDataOffset);
+  WriteLe32(out + 4, h.entryCount);
   std::memcpy(out + 8, h.reserved, sizeof h.reserved);
   out[kOptionsAt + 0] = h.autoAdvanceWait;
   out[kOptionsAt + 1] = h.effectSpeed;
@@ -44,8 +34,8 @@ void EncodeSaveFileHeader(const SaveFileHeader& h, uint8_t* out) {
 }
 
 void DecodeSaveFileHeader(const uint8_t* in, SaveFileHeader* h) {
-  h->firstDataOffset = GetU32(in + 0);
-  h->entryCount = GetU32(in + 4);
+  h->firstDataOffset = ReadLe32(in + 0);
+  h->entryCount = ReadLe32(in + 4);
   std::memcpy(h->reserved, in + 8, sizeof h->reserved);
   h->autoAdvanceWait = in[kOptionsAt + 0];
   h->effectSpeed = in[kOptionsAt + 1];
@@ -61,9 +51,9 @@ void DecodeSaveFileHeader(const uint8_t* in, SaveFileHeader* h) {
 void EncodeSaveDirectory(const SaveDirEntry* entries, uint8_t* out) {
   for (uint32_t i = 0; i < kSaveDirEntryCount; ++i) {
     uint8_t* p = out + i * kSaveDirEntrySize;
-    PutU32(p + 0, entries[i].offset);
-    PutU32(p + 4, entries[i].size);
-    PutU32(p + 8, entries[i].kind);
+    WriteLe32(p + 0, entries[i].offset);
+    WriteLe32(p + 4, entries[i].size);
+    WriteLe32(p + 8, entries[i].kind);
     std::memcpy(p + 12, entries[i].reserved, sizeof entries[i].reserved);
   }
 }
@@ -71,9 +61,9 @@ void EncodeSaveDirectory(const SaveDirEntry* entries, uint8_t* out) {
 void DecodeSaveDirectory(const uint8_t* in, SaveDirEntry* entries) {
   for (uint32_t i = 0; i < kSaveDirEntryCount; ++i) {
     const uint8_t* p = in + i * kSaveDirEntrySize;
-    entries[i].offset = GetU32(p + 0);
-    entries[i].size = GetU32(p + 4);
-    entries[i].kind = GetU32(p + 8);
+    entries[i].offset = ReadLe32(p + 0);
+    entries[i].size = ReadLe32(p + 4);
+    entries[i].kind = ReadLe32(p + 8);
     std::memcpy(entries[i].reserved, p + 12, sizeof entries[i].reserved);
   }
 }

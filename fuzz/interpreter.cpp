@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "script/ScriptBlockFile.h"
+#include "platform/ByteOrder.h"
 #include "script/ScriptEngine.h"
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/QsxMemoryHost.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t labels = data[0] % 16;
   size_t at = 1;
   for (size_t i = 0; i < labels && at + 2 <= size; ++i, at += 2)
-    image.labels.push_back(uint32_t(data[at] | data[at + 1] << 8));
+    image.labels.push_back(ReadLe16(data + at));
   image.body.assign(data + at, data + size);
   image.messageCount = 64;
 

@@ -8,14 +8,10 @@
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceKernels.h"
 #include "graphics/SurfaceText.h"
-#include "app/ByteFunctions.h"
+#include "platform/ShiftJis.h"
 #include "app/GameApp.h"
 
 namespace {
-
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 struct Rect64 {
   int64_t left, top, right, bottom;
@@ -164,8 +160,9 @@ bool CDibSurface::ClipBlit(SurfacePoint& destPoint, const CDibSurface& source,
   int64_t height = std::min(r1.bottom - sy, r2.bottom - r2.top);
   bool empty = width <= 0 || height <= 0;
   if (empty) width = height = 0;
-  destPoint = {Saturate(r2.left), Saturate(r2.top)};
-  srcRect = {Saturate(sx), Saturate(sy), Saturate(sx + width), Saturate(sy + height)};
+  destPoint = {SaturateInt32(r2.left), SaturateInt32(r2.top)};
+  srcRect = {SaturateInt32(sx), SaturateInt32(sy), SaturateInt32(sx + width),
+             SaturateInt32(sy + height)};
   return !empty;
 }
 
@@ -256,7 +253,7 @@ void CDibSurface::AlphaBlendFrom(int32_t dx, int32_t dy, int32_t w, int32_t h,
                                  const CDibSurface& source, int32_t sx, int32_t sy) {
   if (m_depth != 32 || source.m_depth != 32 || !source.m_alpha) return;
   SurfacePoint point{dx, dy};
-  SurfaceRect r{sx, sy, Saturate(int64_t{sx} + w), Saturate(int64_t{sy} + h)};
+  SurfaceRect r = RectFromSize(sx, sy, w, h);
   if (w <= 0 || h <= 0 || !ClipBlit(point, source, r)) return;
   int32_t width = r.Width();
   bool self = &source == this;

@@ -19,33 +19,13 @@ namespace {
 
 constexpr SurfaceRect kScreenRect{0, 0, kScreenWidth, kScreenHeight};
 
-SurfaceRect ClipRect(const SurfaceRect& a, const SurfaceRect& b) {
-  SurfaceRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-  if (r.IsEmpty()) return {};
-  return r;
-}
-
-int32_t Sat(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-SurfaceRect MakeRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {x, y, Sat(int64_t{x} + w), Sat(int64_t{y} + h)};
-}
-
-SurfaceRect Offset(const SurfaceRect& r, int32_t dx, int32_t dy) {
-  return {Sat(int64_t{r.left} + dx), Sat(int64_t{r.top} + dy), Sat(int64_t{r.right} + dx),
-          Sat(int64_t{r.bottom} + dy)};
-}
-
 // The area both surfaces share for a copy of {x, y, x + w, y + h} to (dx, dy).
 bool ClipPair(const CDibSurface& source, int32_t x, int32_t y, int32_t w, int32_t h,
               const CDibSurface& dest, int32_t dx, int32_t dy, SurfaceRect& outDest,
               SurfaceRect& outSrc) {
   if (w <= 0 || h <= 0) return false;
   SurfacePoint p{dx, dy};
-  SurfaceRect r = MakeRect(x, y, w, h);
+  SurfaceRect r = RectFromSize(x, y, w, h);
   if (!dest.ClipBlit(p, source, r)) return false;
   outSrc = r;
   outDest = {p.x, p.y, p.x + r.Width(), p.y + r.Height()};
@@ -99,14 +79,14 @@ CDibSurface* CDisplay::GetVram(int32_t slot) const {
 // --- repaints ---
 
 void CDisplay::RepaintWindow(const SurfaceRect& windowRect) {
-  SurfaceRect r = ClipRect(windowRect, kScreenRect);
+  SurfaceRect r = RectIntersection(windowRect, kScreenRect);
   if (r.IsEmpty() || !m_host) return;
   m_host->RepaintNow(r);
 }
 
 void CDisplay::RepaintSlotRect(int32_t slot, const SurfaceRect& slotRect) {
   if (!IsSlotShown(slot)) return;
-  RepaintWindow(Offset(slotRect, -m_originX, -m_originY));
+  RepaintWindow(RectOffset(slotRect, -int64_t{m_originX}, -int64_t{m_originY}));
 }
 
 void CDisplay::RepaintFull(int32_t slot) {
@@ -200,14 +180,14 @@ void CDisplay::FillRectVram(int32_t slot, uint8_t r, uint8_t g, uint8_t b, int32
   CDibSurface* s = GetVram(slot);
   if (!s) return;
   int32_t i = SlotIndex(slot);
-  SurfaceRect rect = MakeRect(x, y, w, h);
+  SurfaceRect rect = RectFromSize(x, y, w, h);
   if (invert) {
     s->InvertRect(rect, r, g, b);
   } else {
     s->FillRectRgb(rect, r, g, b);
     m_vramLog.OnFillRect(i, x, y, w, h, r, g, b);
   }
-  RepaintSlotRect(i, ClipRect(rect, {0, 0, s->GetWidth(), s->GetHeight()}));
+  RepaintSlotRect(i, RectIntersection(rect, {0, 0, s->GetWidth(), s->GetHeight()}));
 }
 
 void CDisplay::CopyToVram(int32_t slot, SurfacePoint dest, const CDibSurface& source,
@@ -233,7 +213,7 @@ void CDisplay::CopyVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_
   if (!src || !dst) return;
   int32_t d = SlotIndex(destSlot);
   SurfacePoint at{dx, dy};
-  SurfaceRect rect = MakeRect(x, y, w, h);
+  SurfaceRect rect = RectFromSize(x, y, w, h);
   SurfaceRect touched;
   dst->Blit(at, *src, rect, &touched);
   m_vramLog.OnCopy(d, dx, dy, w, h, SlotIndex(srcSlot), x, y);
@@ -248,7 +228,7 @@ void CDisplay::CopyVramTransparent(int32_t srcSlot, int32_t x, int32_t y, int32_
   int32_t d = SlotIndex(destSlot);
   SurfacePoint at{dx, dy};
   SurfaceRect touched;
-  dst->BlitAlpha(at, *src, MakeRect(x, y, w, h), &touched);
+  dst->BlitAlpha(at, *src, RectFromSize(x, y, w, h), &touched);
   m_vramLog.OnCopyTransparent(d, dx, dy, w, h, SlotIndex(srcSlot), x, y);
   RepaintSlotRect(d, touched);
 }
@@ -275,7 +255,8 @@ int32_t CDisplay::StretchVram(int32_t mode, int32_t srcSlot, const SurfaceRect& 
   }
   SurfaceRect norm{std::min(destRect.left, destRect.right), std::min(destRect.top, destRect.bottom),
                    std::max(destRect.left, destRect.right), std::max(destRect.top, destRect.bottom)};
-  RepaintSlotRect(SlotIndex(destSlot), ClipRect(norm, {0, 0, dst->GetWidth(), dst->GetHeight()}));
+  RepaintSlotRect(SlotIndex(destSlot),
+                  RectIntersection(norm, {0, 0, dst->GetWidth(), dst->GetHeight()}));
   return 1;
 }
 
@@ -471,7 +452,8 @@ bool CDisplay::DrawTextToSurface(CDibSurface* surface, int32_t x, int32_t y, con
                              static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), &font,
                              fontHeight, text, smooth, spacing);
   int32_t bytes = static_cast<int32_t>(std::strlen(text));
-  *outRect = {x, y, Sat(x + int64_t{bytes} * fontHeight), Sat(int64_t{y} + fontHeight + extraHeight)};
+  *outRect = {x, y, SaturateInt32(x + int64_t{bytes} * fontHeight),
+              SaturateInt32(int64_t{y} + fontHeight + extraHeight)};
   return true;
 }
 
@@ -558,7 +540,7 @@ void CDisplay::CopyToCanvas(const CDibSurface& source, SurfaceRect srcRect, Surf
 void CDisplay::FillCanvasBlack(const SurfaceRect& rect) {
   if (!m_host) return;
   uint8_t* canvas = m_host->GetCanvasPixels();
-  SurfaceRect r = ClipRect(rect, kScreenRect);
+  SurfaceRect r = RectIntersection(rect, kScreenRect);
   if (!canvas || r.IsEmpty()) return;
   int32_t pitch = m_host->GetCanvasPitch();
   for (int32_t y = r.top; y < r.bottom; ++y)
@@ -583,20 +565,20 @@ void CDisplay::Paint(const SurfaceRect* updateRect) {
   if (m_quakeActive) {
     int32_t dx = m_quakeDx, dy = m_quakeDy;
     if (m_quakeMode == 2)
-      Present({ox + dx, oy + dy, ox + kScreenWidth, oy + kScreenHeight}, {0, 0});
+      Present(RectOffset({dx, dy, kScreenWidth, kScreenHeight}, ox, oy), {0, 0});
     else
-      Present({ox, oy, ox - dx + kScreenWidth, oy - dy + kScreenHeight}, {dx, dy});
+      Present(RectOffset({0, 0, kScreenWidth - dx, kScreenHeight - dy}, ox, oy), {dx, dy});
     FillCanvasBlack({m_quakeBandX, 0, m_quakeBandX + dx, kScreenHeight});
     FillCanvasBlack({0, m_quakeBandY, kScreenWidth, m_quakeBandY + dy});
     return;
   }
   if (updateRect) {
-    SurfaceRect r = ClipRect(*updateRect, kScreenRect);
+    SurfaceRect r = RectIntersection(*updateRect, kScreenRect);
     if (r.IsEmpty()) return;
-    Present(Offset(r, ox, oy), {r.left, r.top});
+    Present(RectOffset(r, ox, oy), {r.left, r.top});
     return;
   }
-  Present({ox, oy, ox + kScreenWidth, oy + kScreenHeight}, {0, 0});
+  Present(RectFromSize(ox, oy, kScreenWidth, kScreenHeight), {0, 0});
 }
 
 void CDisplay::Present(const SurfaceRect& srcRect, SurfacePoint destPoint) {
@@ -608,15 +590,14 @@ void CDisplay::Present(const SurfaceRect& srcRect, SurfacePoint destPoint) {
     return;
   }
   // The back buffer area being presented: the source rectangle's size at the destination.
-  SurfaceRect area = ClipRect(
-      {destPoint.x, destPoint.y, Sat(int64_t{destPoint.x} + srcRect.Width()),
-       Sat(int64_t{destPoint.y} + srcRect.Height())},
-      kScreenRect);
+  SurfaceRect area = RectIntersection(
+      RectFromSize(destPoint.x, destPoint.y, srcRect.Width(), srcRect.Height()), kScreenRect);
   if (area.IsEmpty()) return;
   // Parts of the area that the slot does not cover show black.
-  SurfaceRect sub = Offset(area, srcRect.left - destPoint.x, srcRect.top - destPoint.y);
+  SurfaceRect sub = RectOffset(area, int64_t{srcRect.left} - destPoint.x,
+                               int64_t{srcRect.top} - destPoint.y);
   if (shown) {
-    SurfaceRect inSlot = ClipRect(sub, {0, 0, shown->GetWidth(), shown->GetHeight()});
+    SurfaceRect inSlot = RectIntersection(sub, {0, 0, shown->GetWidth(), shown->GetHeight()});
     if (inSlot != sub) m_backBuffer->FillRect(area, 0);
     m_backBuffer->Blit({area.left, area.top}, *shown, sub);
   } else {

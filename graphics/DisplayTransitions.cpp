@@ -32,10 +32,6 @@ bool IsScriptSkipping() {
   return engine && engine->IsSkipping(true);
 }
 
-SurfaceRect OffsetRect(const SurfaceRect& r, int32_t dx, int32_t dy) {
-  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
 }  // namespace
 
 // The window as the effects see it: presents and block copies go through the display.
@@ -154,7 +150,7 @@ void CDisplay::BlendVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32
   const uint8_t a = static_cast<uint8_t>(alpha);
   if (!BlendSurfaces(GetVram(src), x, y, w, h, GetVram(dst), dx, dy, a, &d, &s)) return;
   m_vramLog.OnBlend(dst, d.left, d.top, d.Width(), d.Height(), src, s.left, s.top, a);
-  if (IsSlotShown(dst) && !d.IsEmpty()) RepaintWindow(OffsetRect(d, -m_originX, -m_originY));
+  if (!d.IsEmpty()) RepaintSlotRect(dst, d);
 }
 
 void CDisplay::AlphaBlendVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -164,7 +160,7 @@ void CDisplay::AlphaBlendVram(int32_t srcSlot, int32_t x, int32_t y, int32_t w, 
   const uint8_t o = static_cast<uint8_t>(opacity);
   if (!AlphaBlendSurfaces(GetVram(src), x, y, w, h, GetVram(dst), dx, dy, o, &d, &s)) return;
   m_vramLog.OnAlphaBlend(dst, d.left, d.top, d.Width(), d.Height(), src, s.left, s.top, o);
-  if (IsSlotShown(dst) && !d.IsEmpty()) RepaintWindow(OffsetRect(d, -m_originX, -m_originY));
+  if (!d.IsEmpty()) RepaintSlotRect(dst, d);
 }
 
 void CDisplay::CrossfadeToScreenSurface(const CDibSurface* source, CDibSurface* target, int32_t x,
@@ -174,8 +170,7 @@ void CDisplay::CrossfadeToScreenSurface(const CDibSurface* source, CDibSurface* 
   CDisplayEffectScreen screen(this);
   CTransitionEffects fx(&screen);
   m_inTransition = 1;
-  SurfaceRect rect{x, y, static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + w, INT32_MIN, INT32_MAX)),
-                   static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + h, INT32_MIN, INT32_MAX))};
+  SurfaceRect rect = RectFromSize(x, y, w, h);
   fx.Crossfade(*source, *target, {m_originX, m_originY}, rect, {dx, dy}, std::max(duration, 0),
                false, noSkip != 0);
   m_overlay = nullptr;
@@ -274,10 +269,10 @@ void CDisplay::DrawScrollBoxView(const SurfaceRect& area) {
   const CScrollBox& b = *m_scrollBox;
   const CDibSurface* slot = GetVram(b.m_boxSlot);
   if (!slot) return;
-  SurfaceRect r{std::max(area.left, b.m_boxRect.left), std::max(area.top, b.m_boxRect.top),
-                std::min(area.right, b.m_boxRect.right), std::min(area.bottom, b.m_boxRect.bottom)};
+  SurfaceRect r = RectIntersection(area, b.m_boxRect);
   if (r.IsEmpty()) return;
-  SurfaceRect src = OffsetRect(r, b.m_boxView.left - b.m_boxRect.left, b.m_boxView.top - b.m_boxRect.top);
+  SurfaceRect src =
+      RectOffset(r, b.m_boxView.left - b.m_boxRect.left, b.m_boxView.top - b.m_boxRect.top);
   m_backBuffer->Blit({r.left, r.top}, *slot, src);
 }
 

@@ -15,10 +15,8 @@ std::unique_ptr<CDibSurface> CImageArchive::LoadSurface(const char* name, bool q
   const uint8_t* data = name ? LoadWhole(name, size) : nullptr;
   if (!data) {
     if (!quiet) {
-      const char* format = SjisText("%s がオープンできません。");
-      std::string text(std::snprintf(nullptr, 0, format, name ? name : "") + 1, '\0');
-      std::snprintf(text.data(), text.size(), format, name ? name : "");
-      text.pop_back();
+      std::string text =
+          FillShiftJisTemplate(SjisText("%s がオープンできません。"), name ? name : "");
       // Empty caption and only OK; through the main window when there is one, so that it knows
       // a box is open.
       if (g_mainWnd)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/ImageDecoder.h"
+#include "platform/ByteOrder.h"
 #include "platform/File.h"
 
 namespace {
@@ -25,8 +26,7 @@ class CByteReader {
   }
   bool I32(int32_t& v) {
     if (m_left < 4) return false;
-    v = static_cast<int32_t>(uint32_t{m_data[0]} | uint32_t{m_data[1]} << 8 |
-                             uint32_t{m_data[2]} << 16 | uint32_t{m_data[3]} << 24);
+    v = ReadLeI32(m_data);
     return Skip(4);
   }
   const uint8_t* Take(size_t n) {

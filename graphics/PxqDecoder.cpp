@@ -1,15 +1,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 #include "graphics/ImageDecoder.h"
 
 namespace {
 
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 
 constexpr char kPxqSignature[8] = {'P', 'X', 'Q', 'T', 'R', 'A', 'V', 'E'};
 
@@ -27,9 +24,9 @@ void UnscramblePxq(uint32_t word0, uint32_t word1, const uint8_t* header, uint8_
 std::unique_ptr<CDibSurface> CImageDecoder::DecodePxq(const uint8_t* data, size_t length) const {
   if (!data || length < kPxqHeaderSize || std::memcmp(data, kPxqSignature, 8) != 0) return nullptr;
   uint8_t flags = data[8];
-  uint32_t word0 = ReadU32(data + 12), word1 = ReadU32(data + 16);
-  uint64_t pngOffset = ReadU32(data + 20), pngLength = ReadU32(data + 24);
-  uint64_t partsOffset = ReadU32(data + 28), partsSize = ReadU32(data + 32);
+  uint32_t word0 = ReadLe32(data + 12), word1 = ReadLe32(data + 16);
+  uint64_t pngOffset = ReadLe32(data + 20), pngLength = ReadLe32(data + 24);
+  uint64_t partsOffset = ReadLe32(data + 28), partsSize = ReadLe32(data + 32);
   if (pngOffset + pngLength > length) return nullptr;
 
   uint32_t partCount = 0;
@@ -55,8 +52,8 @@ std::unique_ptr<CDibSurface> CImageDecoder::DecodePxq(const uint8_t* data, size_
 
   for (uint32_t i = 0; i < partCount; ++i) {
     const uint8_t* p = data + partsOffset + i * 12;
-    surface->m_parts[i] = {ReadI16(p), ReadI16(p + 2), ReadI16(p + 4),
-                           ReadI16(p + 6), ReadI16(p + 8), ReadI16(p + 10)};
+    surface->m_parts[i] = {ReadLeI16(p), ReadLeI16(p + 2), ReadLeI16(p + 4),
+                           ReadLeI16(p + 6), ReadLeI16(p + 8), ReadLeI16(p + 10)};
   }
   surface->m_partCount = partCount;
   return surface;

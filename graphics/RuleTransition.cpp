@@ -6,21 +6,18 @@
 
 #include "graphics/EffectKernels.h"
 #include "graphics/TransitionClock.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
 constexpr int32_t kW = 800, kH = 600;
 
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                              uint32_t{p[3]} << 24);
-}
 
 }  // namespace
 
 bool LoadRuleMask(const uint8_t* data, size_t size, std::vector<uint8_t>& mask) {
   if (!data || size < kRuleMaskPixelOffset) return false;
-  const int32_t width = ReadI32(data + 18), height = ReadI32(data + 22);
+  const int32_t width = ReadLeI32(data + 18), height = ReadLeI32(data + 22);
   if (width <= 0 || height <= 0) return false;
   // Files whose pixel rows do not cover width x height would be read past their end.
   const uint64_t need = uint64_t(width) * uint64_t(height);
@@ -77,7 +74,7 @@ void RunRuleTransition(CTransitionScreen& screen, const RuleTransitionRequest& q
   if (q.mode == 0) total = duration;
   // In 64 bits: the magnitude of the most negative duration does not fit in 32.
   else if (q.mode == 1) total = duration = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{duration}), INT32_MAX));
-  else if (q.mode == 2) total = static_cast<int32_t>(std::clamp<int64_t>(int64_t{duration} + int64_t{255} * q.secondDuration, INT32_MIN, INT32_MAX));
+  else if (q.mode == 2) total = SaturateInt32(int64_t{duration} + int64_t{255} * q.secondDuration);
   const bool run = made && q.mask && q.mask->size() == size_t{kW} * kH && q.mode >= 0 &&
                    q.mode <= 2 && total > 0;
   if (run) {

@@ -4,7 +4,7 @@
 
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceText.h"
-#include "app/ByteFunctions.h"
+#include "platform/ShiftJis.h"
 
 bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCount) {
   if (!m_font || !m_font->IsCreated() || !text || byteCount <= 0) return false;
@@ -16,10 +16,7 @@ bool CSurfaceDC::TextOut(int32_t x, int32_t y, const char* text, int32_t byteCou
     int32_t cx = 0, cy = 0;
     if (!GetTextExtent(text, byteCount, cx, cy)) return false;
     // The cell may reach past the int32 range; its far edges are cut there.
-    auto farEdge = [](int32_t from, int32_t size) {
-      return static_cast<int32_t>(std::clamp<int64_t>(int64_t{from} + size, INT32_MIN, INT32_MAX));
-    };
-    s->FillRect({x, y, farEdge(x, cx), farEdge(y, cy)}, m_bkColor);
+    s->FillRect(RectFromSize(x, y, cx, cy), m_bkColor);
   }
   uint32_t ink = ColorRefToPixel(m_textColor);
   int64_t pen = x;

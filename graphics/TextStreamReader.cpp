@@ -1,5 +1,7 @@
 #include "graphics/TextStreamReader.h"
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 // The compact codes: code 0 and everything above 0x80 stand for "　", codes 1-83 for the hiragana
@@ -79,14 +81,14 @@ bool CTextStreamReader::ReadU8(uint8_t& value) { return ReadBytes(&value, 1); }
 bool CTextStreamReader::ReadU16(uint16_t& value) {
   uint8_t b[2];
   if (!ReadBytes(b, 2)) return false;
-  value = static_cast<uint16_t>(b[0] | b[1] << 8);
+  value = ReadLe16(b);
   return true;
 }
 
 bool CTextStreamReader::ReadU32(uint32_t& value) {
   uint8_t b[4];
   if (!ReadBytes(b, 4)) return false;
-  value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  value = ReadLe32(b);
   return true;
 }
 

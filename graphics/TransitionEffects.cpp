@@ -32,8 +32,7 @@ TransitionResult CTransitionEffects::Run(const CDibSurface& source, CDibSurface&
   if (p9 < 1) p9 = 1;
   if (p10 < 1) p10 = 1;
   if (effect == 17 && duration <= 0) return TransitionResult::kInstantCopy;
-  SurfaceRect rect{x, y, static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + w, INT32_MIN, INT32_MAX)),
-                   static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + h, INT32_MIN, INT32_MAX))};
+  SurfaceRect rect = RectFromSize(x, y, w, h);
   m_screen->SetInTransition(1);
   Setup(source, shown, origin, rect, {dx, dy});
   TransitionResult result = TransitionResult::kLogCopy;

@@ -7,6 +7,7 @@
 
 #include "graphics/Display.h"
 #include "graphics/DibSurface.h"
+#include "platform/ByteOrder.h"
 #include "platform/FilePath.h"
 
 namespace {
@@ -27,13 +28,6 @@ VramLogRecord MakeDirect(uint32_t slot, uint32_t type, const SurfaceRect& dest, 
   return rec;
 }
 
-SurfaceRect Intersect(const SurfaceRect& a, const SurfaceRect& b) {
-  SurfaceRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-  if (r.IsEmpty()) return {};
-  return r;
-}
-
 // A rectangle from 64-bit corners clipped to {0, 0, w, h}, so script values cannot overflow.
 SurfaceRect ClipTo(int64_t l, int64_t t, int64_t r, int64_t b, int32_t w, int32_t h) {
   l = std::clamp<int64_t>(l, 0, w);
@@ -44,17 +38,6 @@ SurfaceRect ClipTo(int64_t l, int64_t t, int64_t r, int64_t b, int32_t w, int32_
                   static_cast<int32_t>(b)};
   if (out.IsEmpty()) return {};
   return out;
-}
-
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 bool RectInRange(const SurfaceRect& r) {
@@ -234,7 +217,7 @@ void CVramLog::RecordDerived(uint32_t operation, int32_t destSlot, int32_t dx, i
   if (dc.IsEmpty() || sc.IsEmpty()) return;
   SurfaceRect dRel{dc.left - dx, dc.top - dy, dc.right - dx, dc.bottom - dy};
   SurfaceRect sRel{sc.left - sx, sc.top - sy, sc.right - sx, sc.bottom - sy};
-  SurfaceRect common = Intersect(dRel, sRel);
+  SurfaceRect common = RectIntersection(dRel, sRel);
   if (common.IsEmpty()) return;
   SurfaceRect d2{dx + common.left, dy + common.top, dx + common.right, dy + common.bottom};
   SurfaceRect s2{sx + common.left, sy + common.top, sx + common.right, sy + common.bottom};
@@ -245,7 +228,7 @@ void CVramLog::RecordDerived(uint32_t operation, int32_t destSlot, int32_t dx, i
   for (const VramLogRecord& r : m_records) {
     if (r.slot != src) continue;
     if (r.type != kVramLogPicture && r.type != kVramLogFill && r.type != kVramLogFillRect) continue;
-    SurfaceRect i = Intersect(r.dest, s2);
+    SurfaceRect i = RectIntersection(r.dest, s2);
     if (i.IsEmpty()) continue;
     VramLogRecord d = r;
     d.slot = dst;
@@ -297,20 +280,20 @@ void CVramLog::EncodeRecord(const VramLogRecord& r, uint8_t* out) {
                         r.colour,
                         r.operation,
                         r.groupCount};
-  for (int i = 0; i < 13; ++i) Put32(out + 4 * i, words[i]);
+  for (int i = 0; i < 13; ++i) WriteLe32(out + 4 * i, words[i]);
   std::memcpy(out + 52, r.name, 16);
 }
 
 VramLogRecord CVramLog::DecodeRecord(const uint8_t* in) {
   VramLogRecord r;
-  auto s32 = [in](int i) { return static_cast<int32_t>(Get32(in + 4 * i)); };
-  r.slot = Get32(in);
-  r.type = Get32(in + 4);
+  auto s32 = [in](int i) { return static_cast<int32_t>(ReadLe32(in + 4 * i)); };
+  r.slot = ReadLe32(in);
+  r.type = ReadLe32(in + 4);
   r.dest = {s32(2), s32(3), s32(4), s32(5)};
   r.src = {s32(6), s32(7), s32(8), s32(9)};
-  r.colour = Get32(in + 40);
-  r.operation = Get32(in + 44);
-  r.groupCount = Get32(in + 48);
+  r.colour = ReadLe32(in + 40);
+  r.operation = ReadLe32(in + 44);
+  r.groupCount = ReadLe32(in + 48);
   std::memcpy(r.name, in + 52, 16);
   r.name[15] = 0;  // a damaged name still ends inside the field
   return r;
@@ -328,10 +311,10 @@ std::unique_ptr<uint8_t[]> CVramLog::Serialize(uint32_t& size) const {
   uint32_t total = kVramLogHeaderSize + kVramLogRecordSize * n;
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[total]());
   if (!block) return nullptr;
-  Put32(block.get(), total);
-  Put32(block.get() + 4, kVramLogHeaderSize);
-  Put32(block.get() + 8, n);
-  Put32(block.get() + 12, kVramLogRecordSize);
+  WriteLe32(block.get(), total);
+  WriteLe32(block.get() + 4, kVramLogHeaderSize);
+  WriteLe32(block.get() + 8, n);
+  WriteLe32(block.get() + 12, kVramLogRecordSize);
   for (uint32_t i = 0; i < n; ++i)
     EncodeRecord(*order[i], block.get() + kVramLogHeaderSize + kVramLogRecordSize * i);
   size = total;
@@ -343,7 +326,7 @@ bool CVramLog::Restore(const uint8_t* block, size_t length, int32_t shownSlot) {
   m_records.clear();
   if (!block || length < kVramLogHeaderSize) return false;
   // The count is taken from the header as stored games expect, but never beyond the block.
-  size_t n = Get32(block + 8);
+  size_t n = ReadLe32(block + 8);
   n = std::min(n, (length - kVramLogHeaderSize) / kVramLogRecordSize);
   std::vector<VramLogRecord> records;
   records.reserve(n);

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+// The wave chunks and samples are read with these.
+#include "platform/ByteOrder.h"
+
 inline constexpr uint16_t kWaveFormatPcm = 1;
 inline constexpr uint16_t kWaveFormatMsAdpcm = 2;
 inline constexpr uint16_t kWaveFormatImaAdpcm = 0x11;
@@ -35,16 +38,3 @@ void ReadWaveFormat(const uint8_t* data, size_t size, WaveFormat& out);
 
 // Writes the chunk body: 16 bytes for PCM, 18 + extra bytes otherwise.
 std::vector<uint8_t> WriteWaveFormat(const WaveFormat& format);
-
-inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void WriteLe16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void WriteLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}

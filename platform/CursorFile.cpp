@@ -3,26 +3,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 constexpr int32_t kMaxSide = 256;
 
 // One DIB image of an icon directory entry: header, palette, colour rows, 1-bit AND mask.
 bool DecodeDib(const uint8_t* p, size_t size, DecodedCursor& out) {
   if (size < 40) return false;
-  uint32_t headerSize = U32(p);
+  uint32_t headerSize = ReadLe32(p);
   if (headerSize < 40 || headerSize > size) return false;
-  int32_t width = static_cast<int32_t>(U32(p + 4));
-  int32_t height2 = static_cast<int32_t>(U32(p + 8));
-  uint16_t bpp = U16(p + 14);
-  uint32_t compression = U32(p + 16);
-  uint32_t colorsUsed = U32(p + 32);
+  int32_t width = static_cast<int32_t>(ReadLe32(p + 4));
+  int32_t height2 = static_cast<int32_t>(ReadLe32(p + 8));
+  uint16_t bpp = ReadLe16(p + 14);
+  uint32_t compression = ReadLe32(p + 16);
+  uint32_t colorsUsed = ReadLe32(p + 32);
   if (compression != 0) return false;
   if (width <= 0 || width > kMaxSide || height2 <= 0 || height2 > 2 * kMaxSide) return false;
   int32_t height = height2 / 2;
@@ -100,9 +97,9 @@ bool DecodeDib(const uint8_t* p, size_t size, DecodedCursor& out) {
 
 bool DecodeIconDirectory(const uint8_t* data, size_t size, DecodedCursor& out, int32_t preferred) {
   if (size < 6) return false;
-  uint16_t type = U16(data + 2);
-  uint16_t count = U16(data + 4);
-  if (U16(data) != 0 || (type != 1 && type != 2) || count == 0) return false;
+  uint16_t type = ReadLe16(data + 2);
+  uint16_t count = ReadLe16(data + 4);
+  if (ReadLe16(data) != 0 || (type != 1 && type != 2) || count == 0) return false;
   if (static_cast<size_t>(count) * 16 > size - 6) return false;
   // Candidates ordered by closeness to the wanted size, then by depth.
   struct Pick {
@@ -114,7 +111,7 @@ bool DecodeIconDirectory(const uint8_t* data, size_t size, DecodedCursor& out, i
   for (int i = 0; i < count; ++i) {
     const uint8_t* e = data + 6 + i * 16;
     int w = e[0] ? e[0] : 256;
-    int depth = type == 1 ? U16(e + 6) : 0;
+    int depth = type == 1 ? ReadLe16(e + 6) : 0;
     picks.push_back(Pick{i, std::abs(w - preferred), depth});
   }
   for (size_t i = 1; i < picks.size(); ++i) {  // small list: insertion sort keeps it stable
@@ -129,14 +126,14 @@ bool DecodeIconDirectory(const uint8_t* data, size_t size, DecodedCursor& out, i
   }
   for (const Pick& pick : picks) {
     const uint8_t* e = data + 6 + pick.index * 16;
-    uint32_t length = U32(e + 8);
-    uint32_t offset = U32(e + 12);
+    uint32_t length = ReadLe32(e + 8);
+    uint32_t offset = ReadLe32(e + 12);
     if (offset > size || length > size - offset) continue;
     DecodedCursor image;
     if (!DecodeDib(data + offset, length, image)) continue;
     if (type == 2) {
-      image.hotX = U16(e + 4);
-      image.hotY = U16(e + 6);
+      image.hotX = ReadLe16(e + 4);
+      image.hotY = ReadLe16(e + 6);
       if (image.hotX >= image.width) image.hotX = image.width - 1;
       if (image.hotY >= image.height) image.hotY = image.height - 1;
     }
@@ -150,19 +147,19 @@ bool DecodeIconDirectory(const uint8_t* data, size_t size, DecodedCursor& out, i
 bool DecodeAnimated(const uint8_t* data, size_t size, DecodedCursor& out, int32_t preferred) {
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "ACON", 4) != 0) return false;
   size_t end = size;
-  uint32_t riffSize = U32(data + 4);
+  uint32_t riffSize = ReadLe32(data + 4);
   if (riffSize >= 4 && riffSize - 4 < size - 12) end = 12 + (riffSize - 4);
   size_t pos = 12;
   while (pos + 8 <= end) {
     const uint8_t* chunk = data + pos;
-    uint32_t length = U32(chunk + 4);
+    uint32_t length = ReadLe32(chunk + 4);
     if (length > end - pos - 8) return false;
     if (std::memcmp(chunk, "LIST", 4) == 0 && length >= 4 && std::memcmp(chunk + 8, "fram", 4) == 0) {
       size_t inner = pos + 12;
       size_t innerEnd = pos + 8 + length;
       while (inner + 8 <= innerEnd) {
         const uint8_t* sub = data + inner;
-        uint32_t subLength = U32(sub + 4);
+        uint32_t subLength = ReadLe32(sub + 4);
         if (subLength > innerEnd - inner - 8) return false;
         if (std::memcmp(sub, "icon", 4) == 0) return DecodeIconDirectory(sub + 8, subLength, out, preferred);
         inner += 8 + subLength + (subLength & 1);

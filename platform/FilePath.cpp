@@ -10,16 +10,16 @@
 #include <mutex>
 #include <vector>
 
-namespace {
+#include "platform/ShiftJis.h"
 
-bool IsSjisLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+namespace {
 
 // Folds 'A'-'Z' to 'a'-'z', passing over the second byte of every double-byte character.
 std::string FoldSjis(std::string_view s) {
   std::string out(s);
   for (size_t i = 0; i < out.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(out[i]);
-    if (IsSjisLead(c) && i + 1 < out.size()) {
+    if (IsShiftJisLeadByte(c) && i + 1 < out.size()) {
       ++i;
     } else if (c >= 'A' && c <= 'Z') {
       out[i] = static_cast<char>(c + ('a' - 'A'));
@@ -243,7 +243,7 @@ std::string ConvertSeparators(std::string_view sjisPath) {
   std::string out(sjisPath);
   for (size_t i = 0; i < out.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(out[i]);
-    if (IsSjisLead(c) && i + 1 < out.size()) ++i;
+    if (IsShiftJisLeadByte(c) && i + 1 < out.size()) ++i;
     else if (c == '\\') out[i] = '/';
   }
   return out;

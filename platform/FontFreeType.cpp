@@ -188,7 +188,7 @@ bool CFreeTypeRasterizer::MeasureText(const FontRequest& req, const char* text, 
   cy = req.height;
   for (int32_t i = 0; i < byteCount;) {
     auto b = static_cast<uint8_t>(text[i]);
-    bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    bool lead = IsShiftJisLeadByte(b);
     int32_t n = lead && i + 1 < byteCount ? 2 : 1;
     cx += m_impl->Render(*font, m_impl->CodePoint(text + i, n))->advance;
     i += n;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ShiftJis.h"
+
 namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -59,7 +61,7 @@ std::string ResolveLocalPath(const std::string& path) {
   out.reserve(path.size());
   for (size_t i = 0; i < path.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(path[i]);
-    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    bool lead = IsShiftJisLeadByte(c);
     if (lead && i + 1 < path.size()) {  // a trail byte may be 0x5C: keep the pair
       out.push_back(path[i]);
       out.push_back(path[++i]);

@@ -22,6 +22,32 @@ struct PlatformRect {
   bool operator==(const PlatformRect&) const = default;
 };
 
+// Rectangle arithmetic for values that may come from scripts: every edge is held to the int32
+// range instead of wrapping.
+constexpr int32_t SaturateInt32(int64_t v) {
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+// {x, y, x + w, y + h}, its far edges cut at the int32 range.
+constexpr PlatformRect RectFromSize(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return {x, y, SaturateInt32(int64_t{x} + w), SaturateInt32(int64_t{y} + h)};
+}
+
+// The rectangle moved by (dx, dy). The offsets are 64-bit so that a negated int32 (an origin of
+// INT32_MIN) can be passed as it is.
+constexpr PlatformRect RectOffset(const PlatformRect& r, int64_t dx, int64_t dy) {
+  return {SaturateInt32(r.left + dx), SaturateInt32(r.top + dy), SaturateInt32(r.right + dx),
+          SaturateInt32(r.bottom + dy)};
+}
+
+// The area both rectangles cover; an empty result is all zeros.
+inline PlatformRect RectIntersection(const PlatformRect& a, const PlatformRect& b) {
+  PlatformRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (r.IsEmpty()) return {};
+  return r;
+}
+
 // One display mode as the display reports it.
 struct DisplayModeInfo {
   uint32_t width = 0;

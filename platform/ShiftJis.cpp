@@ -85,3 +85,24 @@ const char* SjisText(const char* utf8) {
   if (!slot) slot = std::make_unique<std::string>(Utf8ToSjis(utf8));
   return slot->c_str();
 }
+
+bool IsShiftJisLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool IsShiftJisTrailByte(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+int ShiftJisCharSize(const char* text) {
+  auto lead = static_cast<uint8_t>(text[0]);
+  if (!IsShiftJisLeadByte(lead)) return 1;
+  auto trail = static_cast<uint8_t>(text[1]);
+  return trail != 0 && IsShiftJisTrailByte(trail) ? 2 : 1;
+}
+
+void SelectShiftJisCodePage() {}
+void RestoreCodePage() {}
+
+std::string FillShiftJisTemplate(const char* sjisTemplate, std::string_view name) {
+  std::string out(sjisTemplate ? sjisTemplate : "");
+  size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, name);
+  return out;
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/ByteOrder.h"
 #include "script/ScriptBlockFile.h"
 
 CFlagBits::CFlagBits() { Resize(kDefaultBits); }
@@ -75,8 +76,8 @@ bool CFlagBits::TestPattern(int k, int mode) const {
   size_t at = 0;
   // Records are read only while they fit in the stored pattern; a cut-off record ends it.
   while (at + 4 <= p.size() && p[at] != 0xFF) {
-    uint32_t byteIndex = p[at] | (uint32_t(p[at + 1]) << 8);
-    uint32_t n = p[at + 2] | (uint32_t(p[at + 3]) << 8);
+    uint32_t byteIndex = ReadLe16(&p[at]);
+    uint32_t n = ReadLe16(&p[at + 2]);
     at += 4;
     for (uint32_t m = 0; m < n && at < p.size(); ++m, ++at) {
       uint8_t mask = p[at];
@@ -101,7 +102,7 @@ bool CFlagBits::WriteRange(CScriptBlockFile& file, int32_t first, int32_t last) 
   int32_t f, n;
   ClipRange(first, last, f, n);
   std::vector<uint8_t> bytes(4 + (size_t(n) + 7) / 8, 0);
-  PutU32LE(bytes.data(), uint32_t(n));
+  WriteLe32(bytes.data(), uint32_t(n));
   for (int32_t i = 0; i < n; ++i)
     if (GetBit(f + i)) bytes[4 + size_t(i) / 8] |= uint8_t(1u << (i % 8));
   return file.Write(bytes.data(), uint32_t(bytes.size()));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ShiftJis.h"
 #include "script/ScriptBlockFile.h"
 
 int CReadFlagSets::CompareNames(const std::string& a, const std::string& b) {
@@ -17,7 +18,7 @@ int CReadFlagSets::CompareNames(const std::string& a, const std::string& b) {
       if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
     }
     if (x != y) return x < y ? -1 : 1;
-    trail = !trail && ((x >= 0x81 && x <= 0x9F) || (x >= 0xE0 && x <= 0xFC));
+    trail = !trail && IsShiftJisLeadByte(x);
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -109,15 +110,15 @@ uint32_t CReadFlagSets::GetSaveSize() const {
 
 bool CReadFlagSets::WriteToFile(CScriptBlockFile& file, uint32_t offset) const {
   std::vector<uint8_t> block(GetSaveSize(), 0);
-  PutU32LE(&block[0], uint32_t(block.size()));
-  PutU32LE(&block[4], uint32_t(m_sets.size()));
+  WriteLe32(&block[0], uint32_t(block.size()));
+  WriteLe32(&block[4], uint32_t(m_sets.size()));
   uint32_t data = 8 + kRecordSize * uint32_t(m_sets.size());
   for (size_t i = 0; i < m_sets.size(); ++i) {
     const ReadSetNode& s = *m_sets[i];
     uint8_t* rec = &block[8 + kRecordSize * i];
     std::memcpy(rec, s.name.data(), std::min<size_t>(s.name.size(), kNameSize));
-    PutU32LE(rec + 20, s.byteCount);
-    PutU32LE(rec + 24, data);
+    WriteLe32(rec + 20, s.byteCount);
+    WriteLe32(rec + 24, data);
     std::copy(s.bits.begin(), s.bits.end(), block.begin() + data);
     data += s.byteCount;
   }
@@ -136,14 +137,14 @@ bool CReadFlagSets::ReadFromFile(CScriptBlockFile& file, uint32_t offset) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  PutU32LE(block.data(), total);
+  WriteLe32(block.data(), total);
   if (!file.Read(block.data() + 4, total - 4)) return false;
-  uint32_t count = GetU32LE(&block[4]);
+  uint32_t count = ReadLe32(&block[4]);
   if (count > (total - 8) / kRecordSize) return false;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* rec = &block[8 + size_t(kRecordSize) * i];
-    uint32_t bytes = GetU32LE(rec + 20);
-    uint32_t at = GetU32LE(rec + 24);
+    uint32_t bytes = ReadLe32(rec + 20);
+    uint32_t at = ReadLe32(rec + 24);
     // A record whose bits lie outside the block, or are larger than any scenario needs, ends
     // the read; the sets read so far stay.
     if (at > total || bytes > total - at || bytes > kMaxBits / 8) break;

@@ -27,12 +27,12 @@ bool CMemoryBlockFile::Seek(uint32_t position) {
 bool ReadU32(CScriptBlockFile& file, uint32_t& value) {
   uint8_t b[4];
   if (!file.Read(b, 4)) return false;
-  value = GetU32LE(b);
+  value = ReadLe32(b);
   return true;
 }
 
 bool WriteU32(CScriptBlockFile& file, uint32_t value) {
   uint8_t b[4];
-  PutU32LE(b, value);
+  WriteLe32(b, value);
   return file.Write(b, 4);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+
 class CScriptBlockFile {
  public:
   virtual ~CScriptBlockFile() = default;
@@ -31,15 +33,5 @@ class CMemoryBlockFile : public CScriptBlockFile {
   uint32_t GetSize() const override { return uint32_t(m_bytes.size()); }
 };
 
-// Little-endian helpers shared by the block readers and writers.
-inline uint32_t GetU32LE(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void PutU32LE(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 bool ReadU32(CScriptBlockFile& file, uint32_t& value);
 bool WriteU32(CScriptBlockFile& file, uint32_t value);

@@ -117,10 +117,7 @@ uint32_t CScriptEngine::CmdLoadImage(int) {
   int32_t slot = ReadValue();
   std::string name = ReadLongName();
   if (!d.LoadImageToVram(slot, name)) {
-    const char* format = SjisText("%s の読み込みに失敗しました。");
-    std::string text(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, name.c_str());
-    text.pop_back();
+    std::string text = FillShiftJisTemplate(SjisText("%s の読み込みに失敗しました。"), name);
     m_host->ShowMessage(text.c_str(), 0);
   }
   return SkipInstruction();

@@ -13,15 +13,9 @@
 
 namespace {
 
-// Fills a Shift-JIS message template (one %s) with a Shift-JIS name.
+// One of the engine's own message templates (one %s) with a Shift-JIS name.
 std::string FormatMessage(const char* utf8Template, const std::string& name) {
-  const char* format = SjisText(utf8Template);
-  int n = std::snprintf(nullptr, 0, format, name.c_str());
-  if (n < 0) return format;
-  std::string out(size_t(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), format, name.c_str());
-  out.resize(size_t(n));
-  return out;
+  return FillShiftJisTemplate(SjisText(utf8Template), name);
 }
 
 }  // namespace
@@ -118,7 +112,7 @@ uint32_t CScriptEngine::LoadScenario(const std::string& requested) {
   }
 
   // The body offset also bounds the label table; a header that does not fit is unreadable.
-  uint32_t h = GetU32LE(file.data());
+  uint32_t h = ReadLe32(file.data());
   if (size < 12 || h < 12 || h > size || (h - 12) % 4 != 0) return FailLoad(name);
 
   uint16_t type = uint16_t(file[4] << 8 | file[5]);
@@ -144,9 +138,9 @@ uint32_t CScriptEngine::LoadScenario(const std::string& requested) {
   }
 
   m_labels.resize((h - 12) / 4);
-  for (size_t i = 0; i < m_labels.size(); ++i) m_labels[i] = GetU32LE(file.data() + 12 + 4 * i);
+  for (size_t i = 0; i < m_labels.size(); ++i) m_labels[i] = ReadLe32(file.data() + 12 + 4 * i);
 
-  uint32_t messageCount = GetU32LE(file.data() + 8);
+  uint32_t messageCount = ReadLe32(file.data() + 8);
   file.erase(file.begin(), file.begin() + h);  // the body, with the 4 slack bytes behind it
   m_scenarioBuffer.swap(file);
   m_bodySize = size - h;

@@ -73,14 +73,14 @@ int32_t CScriptVars::ResolveOperand(uint32_t word, CScriptRandom& random) const 
 
 bool CScriptVars::WriteAll(CScriptBlockFile& file) const {
   std::vector<uint8_t> bytes(m_values.size() * 4);
-  for (size_t i = 0; i < m_values.size(); ++i) PutU32LE(&bytes[i * 4], uint32_t(m_values[i]));
+  for (size_t i = 0; i < m_values.size(); ++i) WriteLe32(&bytes[i * 4], uint32_t(m_values[i]));
   return file.Write(bytes.data(), uint32_t(bytes.size()));
 }
 
 bool CScriptVars::ReadAll(CScriptBlockFile& file) {
   std::vector<uint8_t> bytes(m_values.size() * 4);
   if (!file.Read(bytes.data(), uint32_t(bytes.size()))) return false;
-  for (size_t i = 0; i < m_values.size(); ++i) m_values[i] = int32_t(GetU32LE(&bytes[i * 4]));
+  for (size_t i = 0; i < m_values.size(); ++i) m_values[i] = int32_t(ReadLe32(&bytes[i * 4]));
   return true;
 }
 
@@ -106,7 +106,7 @@ bool CScriptVars::WriteRange(CScriptBlockFile& file, int32_t first, int32_t last
   int32_t f, n;
   if (!ClipRange(file, first, last, stored, f, n)) return false;
   std::vector<uint8_t> bytes(size_t(n) * 4);
-  for (int32_t i = 0; i < n; ++i) PutU32LE(&bytes[size_t(i) * 4], uint32_t(m_values[size_t(f + i)]));
+  for (int32_t i = 0; i < n; ++i) WriteLe32(&bytes[size_t(i) * 4], uint32_t(m_values[size_t(f + i)]));
   return file.Write(bytes.data(), uint32_t(bytes.size()));
 }
 
@@ -115,6 +115,6 @@ bool CScriptVars::ReadRange(CScriptBlockFile& file, int32_t first, int32_t last,
   if (!ClipRange(file, first, last, stored, f, n)) return false;
   std::vector<uint8_t> bytes(size_t(n) * 4);
   if (!file.Read(bytes.data(), uint32_t(bytes.size()))) return false;
-  for (int32_t i = 0; i < n; ++i) m_values[size_t(f + i)] = int32_t(GetU32LE(&bytes[size_t(i) * 4]));
+  for (int32_t i = 0; i < n; ++i) m_values[size_t(f + i)] = int32_t(ReadLe32(&bytes[size_t(i) * 4]));
   return true;
 }

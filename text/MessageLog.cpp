@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ByteFunctions.h"
 #include "graphics/DibSurface.h"
+#include "platform/ShiftJis.h"
 
 namespace {
 

@@ -106,8 +106,7 @@ void CSystemScreen::OnClosing() { Reset(); }
 bool CSystemScreen::FlushDirtyRect() {
   if (!m_dirty) return false;
   // The window only has its 800x600 client area; sprites may reach past it.
-  SurfaceRect r{std::max(m_dirtyRect.left, 0), std::max(m_dirtyRect.top, 0),
-                std::min(m_dirtyRect.right, kMaskWidth), std::min(m_dirtyRect.bottom, kMaskHeight)};
+  SurfaceRect r = RectIntersection(m_dirtyRect, {0, 0, kMaskWidth, kMaskHeight});
   if (!r.IsEmpty()) Window().RepaintNow(r);
   m_dirtyRect = {kMaskWidth, kMaskHeight, 0, 0};
   m_dirty = 0;

@@ -11,10 +11,6 @@
 
 namespace {
 
-int32_t Clamp32(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 // ---- layers ----
@@ -44,9 +40,9 @@ bool CSystemScreen::LoadImageLayer(int32_t layer, const char* name) {
   EmptyLayer(layer);
   std::unique_ptr<CDibSurface> s = name ? Display().LoadPicture(name) : nullptr;
   if (!s) {
-    char text[512];
-    std::snprintf(text, sizeof text, SjisText("%s の読み込みに失敗しました。"), name ? name : "");
-    Window().ShowMessage(text);
+    std::string text =
+        FillShiftJisTemplate(SjisText("%s の読み込みに失敗しました。"), name ? name : "");
+    Window().ShowMessage(text.c_str());
     return false;
   }
   SetLayer(layer, nullptr, kLayerOwn, std::move(s));
@@ -123,10 +119,10 @@ bool CSystemScreen::Blit(uint32_t mode, int32_t srcLayer, int32_t sx, int32_t sy
   CDibSurface* src = GetLayerSurface(srcLayer);
   CDibSurface* dst = GetLayerSurface(destLayer);
   if (!src || !dst || width < 1 || height < 1) return false;
-  const SurfaceRect r{sx, sy, Clamp32(int64_t{sx} + width), Clamp32(int64_t{sy} + height)};
+  const SurfaceRect r{sx, sy, SaturateInt32(int64_t{sx} + width), SaturateInt32(int64_t{sy} + height)};
   if (!BlitSurfaces(mode, *src, r, *dst, {dx, dy})) return false;
   if (IsScreenLayer(destLayer))
-    AddDirtyRect(dx, dy, Clamp32(int64_t{dx} + width), Clamp32(int64_t{dy} + height));
+    AddDirtyRect(dx, dy, SaturateInt32(int64_t{dx} + width), SaturateInt32(int64_t{dy} + height));
   return true;
 }
 
@@ -160,7 +156,7 @@ bool CSystemScreen::StretchLayerRect(int32_t srcLayer, int32_t sx, int32_t sy, i
   if (!src || !dst) return false;
   CDibSurface work;
   if (!work.Create32Bit(sw, sh)) return false;
-  work.Blit({0, 0}, *src, {sx, sy, Clamp32(int64_t{sx} + sw), Clamp32(int64_t{sy} + sh)});
+  work.Blit({0, 0}, *src, {sx, sy, SaturateInt32(int64_t{sx} + sw), SaturateInt32(int64_t{sy} + sh)});
   // The shrunk picture goes through its own buffer, so no pixel is read after it was written.
   CDibSurface shrunk;
   if (!shrunk.Create32Bit(dw, dh)) return false;
@@ -197,8 +193,8 @@ bool CSystemScreen::DrawSurfaceToScreen(SurfacePoint dest, const CDibSurface& su
                                         const SurfaceRect& srcRect, uint32_t mode, bool flush) {
   CDibSurface* screen = CapturedScreen();
   if (!screen || !BlitSurfaces(mode, surface, srcRect, *screen, dest)) return false;
-  AddDirtyRect(dest.x, dest.y, Clamp32(int64_t{dest.x} + srcRect.Width()),
-               Clamp32(int64_t{dest.y} + srcRect.Height()));
+  AddDirtyRect(dest.x, dest.y, SaturateInt32(int64_t{dest.x} + srcRect.Width()),
+               SaturateInt32(int64_t{dest.y} + srcRect.Height()));
   if (flush) FlushDirtyRect();
   return true;
 }
@@ -321,7 +317,7 @@ bool CSystemScreen::TransitionToScreen(int32_t layer, int32_t x, int32_t y, int3
   if (!src) return false;
   if (d > 0) {
     CDibSurface* screen = CapturedScreen();
-    const SurfaceRect r{x, y, Clamp32(int64_t{x} + width), Clamp32(int64_t{y} + height)};
+    const SurfaceRect r{x, y, SaturateInt32(int64_t{x} + width), SaturateInt32(int64_t{y} + height)};
     // With nothing shown the crossfade draws nothing; the copy below stands in for it.
     if (screen && Display().CrossfadeToScreen(*src, *screen, r, {dx, dy}, static_cast<int32_t>(d),
                                               noSkip != 0))
@@ -345,7 +341,7 @@ void CSystemScreen::FreeSpriteMove(SpriteMove& move) { move = SpriteMove{}; }
 bool CSystemScreen::StartSpriteMove(int32_t layer, int32_t sx, int32_t sy, int32_t width,
                                     int32_t height, int32_t fromX, int32_t fromY, int32_t toX,
                                     int32_t toY, uint32_t duration, uint32_t delay) {
-  const SurfaceRect source{sx, sy, Clamp32(int64_t{sx} + width), Clamp32(int64_t{sy} + height)};
+  const SurfaceRect source{sx, sy, SaturateInt32(int64_t{sx} + width), SaturateInt32(int64_t{sy} + height)};
   const SurfaceSize size{width, height};
   const SurfacePoint from{fromX, fromY}, to{toX, toY};
   return AddSpriteMove(layer, &source, &size, &from, &to, duration, delay);
@@ -363,7 +359,7 @@ bool CSystemScreen::AddSpriteMove(int32_t layer, const SurfaceRect* source, cons
   m.layer = layer;
   m.source = *source;
   m.size = *size;
-  m.delta = {Clamp32(int64_t{to->x} - from->x), Clamp32(int64_t{to->y} - from->y)};
+  m.delta = {SaturateInt32(int64_t{to->x} - from->x), SaturateInt32(int64_t{to->y} - from->y)};
   m.from = *from;
   m.to = *to;
   m.duration = duration;
@@ -372,9 +368,9 @@ bool CSystemScreen::AddSpriteMove(int32_t layer, const SurfaceRect* source, cons
   const int64_t left = std::min(from->x, to->x), top = std::min(from->y, to->y);
   const int64_t right = left + std::max(size->width, 0) + std::abs(int64_t{to->x} - from->x);
   const int64_t bottom = top + std::max(size->height, 0) + std::abs(int64_t{to->y} - from->y);
-  const SurfaceRect area{Clamp32(std::max<int64_t>(left, 0)), Clamp32(std::max<int64_t>(top, 0)),
-                         Clamp32(std::min<int64_t>(right, screen->GetWidth())),
-                         Clamp32(std::min<int64_t>(bottom, screen->GetHeight()))};
+  const SurfaceRect area{SaturateInt32(std::max<int64_t>(left, 0)), SaturateInt32(std::max<int64_t>(top, 0)),
+                         SaturateInt32(std::min<int64_t>(right, screen->GetWidth())),
+                         SaturateInt32(std::min<int64_t>(bottom, screen->GetHeight()))};
   if (!area.IsEmpty()) {
     auto bg = std::make_unique<CDibSurface>();
     if (bg->Create32Bit(area.Width(), area.Height())) {
@@ -408,7 +404,7 @@ void CSystemScreen::UpdateSpriteMoves() {
         const int64_t s = static_cast<int64_t>(mag * elapsed / m.duration);
         return delta < 0 ? -s : s;
       };
-      at = {Clamp32(m.from.x + step(m.delta.x)), Clamp32(m.from.y + step(m.delta.y))};
+      at = {SaturateInt32(m.from.x + step(m.delta.x)), SaturateInt32(m.from.y + step(m.delta.y))};
       moving = true;
     }
     if (CDibSurface* s = GetLayerSurface(m.layer)) DrawSurfaceToScreen(at, *s, m.source, 1, false);

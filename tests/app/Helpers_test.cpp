@@ -1,11 +1,10 @@
-// Cursor set, input state, byte functions, the Shift-JIS size test and the worker thread.
+// Cursor set, input state and the worker thread.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 
-#include "app/ByteFunctions.h"
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/InputState.h"
@@ -135,33 +134,6 @@ TEST_F(ShellTest, SkipRequests) {
   m_backend.SetKeyDown(VK_RETURN, true);
   EXPECT_TRUE(in.IsSkipRequested());
   EXPECT_FALSE(in.IsSkipRequested());
-}
-
-TEST(ByteFunctions, CopyAndZeroEveryLength) {
-  uint8_t src[40];
-  for (int i = 0; i < 40; ++i) src[i] = static_cast<uint8_t>(i + 1);
-  for (size_t n = 0; n <= 9; ++n) {
-    uint8_t dst[40];
-    std::memset(dst, 0xEE, sizeof dst);
-    CopyBytes(dst + 1, src, n);  // unaligned destination
-    for (size_t i = 0; i < n; ++i) EXPECT_EQ(dst[1 + i], src[i]);
-    EXPECT_EQ(dst[1 + n], 0xEE) << n;
-    ZeroBytes(dst + 1, n);
-    for (size_t i = 0; i < n; ++i) EXPECT_EQ(dst[1 + i], 0);
-    EXPECT_EQ(dst[1 + n], 0xEE) << n;
-    EXPECT_EQ(dst[0], 0xEE);
-  }
-}
-
-TEST(ByteFunctions, ShiftJisCharSize) {
-  EXPECT_EQ(ShiftJisCharSize("\x95\x5C"), 2);  // trail byte is a backslash
-  EXPECT_EQ(ShiftJisCharSize("\x82\xA0"), 2);
-  EXPECT_EQ(ShiftJisCharSize("\xE0\x40"), 2);
-  EXPECT_EQ(ShiftJisCharSize("A"), 1);
-  EXPECT_EQ(ShiftJisCharSize("\xB1"), 1);  // half-width katakana
-  EXPECT_EQ(ShiftJisCharSize("\x82"), 1);  // lead byte before the terminator
-  EXPECT_EQ(ShiftJisCharSize("\x82\x20"), 1);
-  EXPECT_EQ(ShiftJisCharSize("\x82\x7F"), 1);
 }
 
 uint32_t CountTo(void* arg) {

@@ -14,6 +14,16 @@ class DisplayEffectsTest : public EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
+    ResetDisplay();
+  }
+  void TearDown() override {
+    m_host.m_display = nullptr;
+    m_display.reset();
+    EffectTest::TearDown();
+  }
+  // A fresh display: slot 2 a picture, slot 0 dark blue and shown.
+  void ResetDisplay() {
+    m_host.m_display = nullptr;
     m_display = std::make_unique<CDisplay>(&m_host);
     m_host.m_display = m_display.get();
     ASSERT_EQ(m_display->Init(), 1);
@@ -23,11 +33,6 @@ class DisplayEffectsTest : public EffectTest {
     ASSERT_EQ(m_display->SetupVram(0, 800, 600), 1);
     m_display->FillVram(0, 0, 0, 90);
     m_display->ShowVram(0, 0, 0);
-  }
-  void TearDown() override {
-    m_host.m_display = nullptr;
-    m_display.reset();
-    EffectTest::TearDown();
   }
   // The shown slot rebuilt from the serialised log in a fresh display equals the real one.
   void ExpectReplayMatches(const char* what) {
@@ -55,7 +60,7 @@ class DisplayEffectsTest : public EffectTest {
 
 TEST_F(DisplayEffectsTest, EveryEffectLeavesALogThatReplaysItsPicture) {
   for (int32_t effect : {0, 1, 4, 6, 7, 9, 10, 11, 12, 14, 15, 17, 22, 23, 24, 25, 26, 27}) {
-    SetUp();
+    ResetDisplay();
     m_display->Transition(2, 20, 30, 400, 300, 60, 70, 40, 8, 3, 0, 10, effect);
     if (effect < 22) {
       uint32_t inside = (effect == 10 || effect == 12) ? 0u : 0x0AC81Eu;
@@ -66,7 +71,6 @@ TEST_F(DisplayEffectsTest, EveryEffectLeavesALogThatReplaysItsPicture) {
       EXPECT_EQ(Shown(799, 599), 0x0AC81Eu) << effect;
     }
     ExpectReplayMatches(std::to_string(effect).c_str());
-    TearDown();
   }
 }
 
@@ -130,6 +134,35 @@ TEST_F(DisplayEffectsTest, BlendsMixAndAreLogged) {
   ExpectReplayMatches("alpha blend");
   m_display->AlphaBlendVram(4, 0, 0, 100, 100, 0, 0, 0, 255);
   EXPECT_EQ(Shown(50, 50), 0xFEFEFEu);  // (255 * 255 + 1 * 0) >> 8
+}
+
+TEST_F(DisplayEffectsTest, BlendsRepaintTheirAreaWhereverTheShownSlotLies) {
+  ASSERT_EQ(m_display->SetupVram(4, 100, 100), 1);
+  m_display->FillVram(4, 255, 255, 255);
+  struct Case {
+    int32_t originX, originY;
+    SurfaceRect repaint;  // empty: the blended area lies outside the window
+  } cases[] = {
+      {-700, -500, {700, 500, 800, 600}},
+      {-INT32_MAX, -INT32_MAX, {}},  // the far edges pass the int32 range
+      {INT32_MIN, INT32_MIN, {}},
+      {INT32_MAX, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.originX);
+    m_display->ShowVram(0, c.originX, c.originY);
+    m_host.m_repaints.clear();
+    m_display->BlendVram(4, 0, 0, 100, 100, 0, 0, 0, 128);
+    m_display->AlphaBlendVram(4, 0, 0, 100, 100, 0, 0, 0, 200);
+    if (c.repaint.IsEmpty()) {
+      EXPECT_TRUE(m_host.m_repaints.empty());
+    } else {
+      ASSERT_EQ(m_host.m_repaints.size(), 2u);
+      EXPECT_EQ(m_host.m_repaints[0], c.repaint);
+      EXPECT_EQ(m_host.m_repaints[1], c.repaint);
+    }
+  }
+  EXPECT_NE(Shown(50, 50), 0x00005Au);  // the slot itself was blended every time
 }
 
 TEST_F(DisplayEffectsTest, RuleTransitionWithoutMaskCopiesAndLogs) {

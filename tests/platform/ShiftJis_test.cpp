@@ -20,3 +20,27 @@ TEST(ShiftJis, OwnTextsAreConvertedOnceAndKept) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(std::string(a), "\x8C\x78\x8D\x90");
 }
+
+TEST(ShiftJis, CharSizeNeedsALeadAndAValidTrailByte) {
+  EXPECT_EQ(ShiftJisCharSize("\x95\x5C"), 2);  // trail byte is a backslash
+  EXPECT_EQ(ShiftJisCharSize("\x82\xA0"), 2);
+  EXPECT_EQ(ShiftJisCharSize("\xE0\x40"), 2);
+  EXPECT_EQ(ShiftJisCharSize("A"), 1);
+  EXPECT_EQ(ShiftJisCharSize("\xB1"), 1);  // half-width katakana
+  EXPECT_EQ(ShiftJisCharSize("\x82"), 1);  // lead byte before the terminator
+  EXPECT_EQ(ShiftJisCharSize("\x82\x20"), 1);
+  EXPECT_EQ(ShiftJisCharSize("\x82\x7F"), 1);
+  // The edges of both lead-byte ranges.
+  for (int c : {0x80, 0xA0, 0xDF, 0xFD}) EXPECT_FALSE(IsShiftJisLeadByte(uint8_t(c))) << c;
+  for (int c : {0x81, 0x9F, 0xE0, 0xFC}) EXPECT_TRUE(IsShiftJisLeadByte(uint8_t(c))) << c;
+}
+
+TEST(ShiftJis, TemplateTakesTheNameInPlaceOfItsPlaceholder) {
+  const std::string name("\x95\x5C.png");  // a trail byte that is a backslash
+  EXPECT_EQ(FillShiftJisTemplate(SjisText("%s がオープンできません。"), name),
+            name + SjisText(" がオープンできません。"));
+  // The name is copied as it is: a '%' in it is not read as a directive.
+  EXPECT_EQ(FillShiftJisTemplate("[%s]", "%s%d"), "[%s%d]");
+  EXPECT_EQ(FillShiftJisTemplate("[%s]", ""), "[]");
+  EXPECT_EQ(FillShiftJisTemplate("no name", "x"), "no name");
+}

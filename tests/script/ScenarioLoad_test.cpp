@@ -58,8 +58,8 @@ TEST(ScenarioLoad, EveryTypeKeyAndSignatureGivesTheSameBodyAndLabels) {
 
 TEST(ScenarioLoad, HeaderBytesStayAsStoredAndTheNameKeepsItsExtension) {
   std::vector<uint8_t> file = EncodeQsx(Image(0x9597, 0, false));
-  EXPECT_EQ(GetU32LE(file.data()), 20u);
-  EXPECT_EQ(GetU32LE(file.data() + 8), 40u);
+  EXPECT_EQ(ReadLe32(file.data()), 20u);
+  EXPECT_EQ(ReadLe32(file.data() + 8), 40u);
   CScriptTestRig rig;
   rig.m_host.AddFile("B.DAT", file);
   EXPECT_EQ(rig.m_engine->LoadScenario("B.DAT"), 1u);
@@ -78,7 +78,7 @@ TEST(ScenarioLoad, NoLabelsMeansTheBodyStartsAtTwelve) {
 
 std::vector<uint8_t> WithHeader(uint32_t h, uint16_t type, size_t size) {
   std::vector<uint8_t> f(size, 0);
-  PutU32LE(f.data(), h);
+  WriteLe32(f.data(), h);
   f[4] = uint8_t(type >> 8);
   f[5] = uint8_t(type);
   return f;

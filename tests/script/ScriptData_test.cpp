@@ -54,7 +54,7 @@ TEST(ScriptVars, RangeBlocksAndWholeArray) {
   file.Seek(0);
   ASSERT_TRUE(r.ReadRange(file, 10, 13, 2));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(r.Get(10 + i), v.Get(3 + i));
-  EXPECT_EQ(GetU32LE(file.m_bytes.data() + 4 + 4 * 2), uint32_t(v.Get(3)));
+  EXPECT_EQ(ReadLe32(file.m_bytes.data() + 4 + 4 * 2), uint32_t(v.Get(3)));
   // A negative stored index is refused; a range past the stored count is clipped to it.
   file.Seek(0);
   EXPECT_FALSE(v.WriteRange(file, 0, 3, -1));
@@ -67,7 +67,7 @@ TEST(ScriptVars, RangeBlocksAndWholeArray) {
   WriteU32(damaged, 0);
   damaged.Seek(0);
   EXPECT_FALSE(v.WriteRange(damaged, 19, 19, 0x40000000));
-  EXPECT_EQ(GetU32LE(damaged.m_bytes.data() + 4), 0u);
+  EXPECT_EQ(ReadLe32(damaged.m_bytes.data() + 4), 0u);
   EXPECT_EQ(damaged.m_bytes.size(), 8u);
 
   CMemoryBlockFile all;
@@ -113,7 +113,7 @@ TEST(FlagBits, RangeBlockRoundTrips) {
   CMemoryBlockFile file;
   ASSERT_TRUE(f.WriteRange(file, 100, 111));
   ASSERT_EQ(file.m_bytes.size(), 4u + 2u);
-  EXPECT_EQ(GetU32LE(file.m_bytes.data()), 12u);
+  EXPECT_EQ(ReadLe32(file.m_bytes.data()), 12u);
   EXPECT_EQ(file.m_bytes[4], 0x85);
   EXPECT_EQ(file.m_bytes[5], 0x09);
 
@@ -228,7 +228,7 @@ TEST(ReadFlagSets, BlockRoundTripKeepsOrderAndBits) {
   ASSERT_TRUE(sets.WriteToFile(file, 10));
   EXPECT_EQ(file.m_bytes.size(), 10u + sets.GetSaveSize());
   EXPECT_EQ(sets.GetSaveSize(), 8u + 28u * 4 + 8u * 4);
-  EXPECT_EQ(GetU32LE(&file.m_bytes[10 + 8 + 24]), 8u + 28u * 4);
+  EXPECT_EQ(ReadLe32(&file.m_bytes[10 + 8 + 24]), 8u + 28u * 4);
 
   CReadFlagSets back;
   ASSERT_TRUE(back.ReadFromFile(file, 10));
@@ -257,15 +257,15 @@ TEST(ReadFlagSets, DamagedBlocksReadSafely) {
   EXPECT_EQ(r.GetCount(), 0u);
 
   CMemoryBlockFile hugeSize = good;
-  PutU32LE(&hugeSize.m_bytes[0], 0xFFFFFFF0u);  // refused before anything that size is allocated
+  WriteLe32(&hugeSize.m_bytes[0], 0xFFFFFFF0u);  // refused before anything that size is allocated
   EXPECT_FALSE(r.ReadFromFile(hugeSize, 0));
 
   CMemoryBlockFile manySets = good;
-  PutU32LE(&manySets.m_bytes[4], 1000);
+  WriteLe32(&manySets.m_bytes[4], 1000);
   EXPECT_FALSE(r.ReadFromFile(manySets, 0));
 
   CMemoryBlockFile badOffset = good;
-  PutU32LE(&badOffset.m_bytes[8 + 28 + 24], 0xFFFFFFF0u);
+  WriteLe32(&badOffset.m_bytes[8 + 28 + 24], 0xFFFFFFF0u);
   EXPECT_FALSE(r.ReadFromFile(badOffset, 0));
   EXPECT_EQ(r.GetCount(), 1u);  // the first set stays
 }

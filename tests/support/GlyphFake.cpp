@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ShiftJis.h"
+
 CFakeGlyphRasterizer::CFakeGlyphRasterizer() : m_previous(SetGlyphRasterizer(this)) {}
 
 CFakeGlyphRasterizer::~CFakeGlyphRasterizer() { SetGlyphRasterizer(m_previous); }
@@ -38,7 +40,7 @@ bool CFakeGlyphRasterizer::MeasureText(const FontRequest& font, const char* text
   cy = font.height;
   for (int32_t i = 0; i < byteCount;) {
     auto b = static_cast<uint8_t>(text[i]);
-    int32_t n = ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) && i + 1 < byteCount ? 2 : 1;
+    int32_t n = IsShiftJisLeadByte(b) && i + 1 < byteCount ? 2 : 1;
     auto it = m_glyphs.find(std::string(text + i, n));
     if (it != m_glyphs.end()) cx += it->second.advance;
     i += n;

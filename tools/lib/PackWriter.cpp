@@ -5,12 +5,9 @@
 #include <cstring>
 
 #include "files/PackSourceBase.h"
+#include "platform/ByteOrder.h"
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 bool Ordered(const std::vector<PackFileSpec>& files, PackOrder order,
              std::vector<const PackFileSpec*>* out, std::string* error) {
@@ -50,12 +47,12 @@ bool BuildZkPack(const std::vector<PackFileSpec>& files, PackOrder order,
   }
   out->assign(32 + 20 * list.size(), 0);
   std::memcpy(out->data(), "ZKPACK10", 8);
-  PutU32(out->data() + 8, static_cast<uint32_t>(list.size()));
+  WriteLe32(out->data() + 8, static_cast<uint32_t>(list.size()));
   for (size_t i = 0; i < list.size(); ++i) {
     uint8_t* rec = out->data() + 32 + 20 * i;
     PutName(rec, list[i]->name);
-    PutU32(rec + 12, static_cast<uint32_t>(out->size()));
-    PutU32(rec + 16, static_cast<uint32_t>(list[i]->data.size()));
+    WriteLe32(rec + 12, static_cast<uint32_t>(out->size()));
+    WriteLe32(rec + 16, static_cast<uint32_t>(list[i]->data.size()));
     out->insert(out->end(), list[i]->data.begin(), list[i]->data.end());
   }
   return true;
@@ -76,22 +73,22 @@ bool BuildOldPack(const std::vector<PackFileSpec>& files, PackOrder order,
   for (size_t i = 0; i < list.size(); ++i) {
     const uint32_t offset = static_cast<uint32_t>(out->size());
     PutName(out->data() + 2 + 16 * i, list[i]->name);
-    PutU32(out->data() + 2 + 16 * i + 12, offset);
+    WriteLe32(out->data() + 2 + 16 * i + 12, offset);
     out->insert(out->end(), list[i]->data.begin(), list[i]->data.end());
   }
   return true;
 }
 
 void SetZkPackCount(std::vector<uint8_t>& pack, uint32_t count) {
-  if (pack.size() >= 12) PutU32(pack.data() + 8, count);
+  if (pack.size() >= 12) WriteLe32(pack.data() + 8, count);
 }
 
 void SetZkPackRecord(std::vector<uint8_t>& pack, uint32_t index, uint32_t offset,
                      uint32_t size) {
   const size_t at = 32 + 20 * size_t{index};
   if (at + 20 > pack.size()) return;
-  PutU32(pack.data() + at + 12, offset);
-  PutU32(pack.data() + at + 16, size);
+  WriteLe32(pack.data() + at + 12, offset);
+  WriteLe32(pack.data() + at + 16, size);
 }
 
 void SetOldPackDirLength(std::vector<uint8_t>& pack, uint16_t length) {
@@ -102,7 +99,7 @@ void SetOldPackDirLength(std::vector<uint8_t>& pack, uint16_t length) {
 
 void SetOldPackOffset(std::vector<uint8_t>& pack, uint32_t index, uint32_t offset) {
   const size_t at = 2 + 16 * size_t{index} + 12;
-  if (at + 4 <= pack.size()) PutU32(pack.data() + at, offset);
+  if (at + 4 <= pack.size()) WriteLe32(pack.data() + at, offset);
 }
 
 bool DamagePack(std::vector<uint8_t>& pack, bool oldFormat, const std::string& kind) {
@@ -122,7 +119,7 @@ bool DamagePack(std::vector<uint8_t>& pack, bool oldFormat, const std::string& k
   else if (kind == "offset") SetZkPackRecord(pack, 0, beyond, 1);
   else if (kind == "size") {
     if (pack.size() < 52) return false;
-    uint32_t offset = pack[44] | pack[45] << 8 | pack[46] << 16 | uint32_t{pack[47]} << 24;
+    uint32_t offset = ReadLe32(&pack[44]);
     SetZkPackRecord(pack, 0, offset, beyond);
   } else return false;
   return true;

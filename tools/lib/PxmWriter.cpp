@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/ImageDecoder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ constexpr int kMaxChain = 128;
 
 size_t Hash3(const uint8_t* p) { return ((p[0] << 10) ^ (p[1] << 5) ^ p[2]) & (kHashSize - 1); }
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -80,9 +78,9 @@ std::vector<uint8_t> WritePxm(int32_t width, int32_t height, const uint8_t* pale
                               const uint8_t* pixels, bool compress, const char* tag) {
   std::vector<uint8_t> out(kPxmDataOffset, 0);
   for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(~static_cast<uint8_t>(tag[i]));
-  PutU32(out, 4, 40);
-  PutU32(out, 8, static_cast<uint32_t>(width));
-  PutU32(out, 12, static_cast<uint32_t>(height));
+  WriteLe32(&out[4], 40);
+  WriteLe32(&out[8], static_cast<uint32_t>(width));
+  WriteLe32(&out[12], static_cast<uint32_t>(height));
   out[16] = 1;  // planes
   out[18] = 8;  // bits per pixel
   if (palette1024) std::memcpy(out.data() + kPxmPaletteOffset, palette1024, 1024);

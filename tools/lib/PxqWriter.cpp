@@ -3,12 +3,10 @@
 #include <cstring>
 
 #include "graphics/ImageDecoder.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 void AppendI16(std::vector<uint8_t>& out, int16_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -21,17 +19,17 @@ std::vector<uint8_t> WritePxq(const std::vector<uint8_t>& png, const PxqWriteOpt
   std::vector<uint8_t> out(kPxqHeaderSize + png.size(), 0);
   std::memcpy(out.data(), "PXQTRAVE", 8);
   out[8] = options.withParts ? kPxqFlagParts : 0;
-  PutU32(out, 12, options.scramble0);
-  PutU32(out, 16, options.scramble1);
-  PutU32(out, 20, static_cast<uint32_t>(kPxqHeaderSize));
-  PutU32(out, 24, static_cast<uint32_t>(png.size()));
+  WriteLe32(&out[12], options.scramble0);
+  WriteLe32(&out[16], options.scramble1);
+  WriteLe32(&out[20], static_cast<uint32_t>(kPxqHeaderSize));
+  WriteLe32(&out[24], static_cast<uint32_t>(png.size()));
   size_t pngAt = kPxqHeaderSize;
   if (!png.empty()) std::memcpy(out.data() + pngAt, png.data(), png.size());
   if (options.scramble0 != 0 || options.scramble1 != 0)
     UnscramblePxq(options.scramble0, options.scramble1, out.data(), out.data() + pngAt, png.size());
   if (options.withParts) {
-    PutU32(out, 28, static_cast<uint32_t>(out.size()));
-    PutU32(out, 32, static_cast<uint32_t>(options.parts.size() * 12));
+    WriteLe32(&out[28], static_cast<uint32_t>(out.size()));
+    WriteLe32(&out[32], static_cast<uint32_t>(options.parts.size() * 12));
     for (const ImagePartEntry& e : options.parts) {
       for (int16_t v : {e.x, e.y, e.srcX, e.srcY, e.width, e.height}) AppendI16(out, v);
     }

@@ -8,10 +8,6 @@
 
 namespace {
 
-SurfaceRect ClipTo(const SurfaceRect& r, int32_t width, int32_t height) {
-  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
-}
-
 int16_t Short(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
@@ -23,7 +19,7 @@ CScreenPictureBuilder::CScreenPictureBuilder(int32_t width, int32_t height, uint
 }
 
 void CScreenPictureBuilder::FillRect(const SurfaceRect& rect, uint32_t rgb, uint8_t alpha) {
-  const SurfaceRect r = ClipTo(rect, m_width, m_height);
+  const SurfaceRect r = RectIntersection(rect, {0, 0, m_width, m_height});
   for (int32_t y = r.top; y < r.bottom; ++y) {
     for (int32_t x = r.left; x < r.right; ++x) {
       uint8_t* p = m_bgra.data() + (static_cast<size_t>(y) * m_width + x) * 4;
@@ -61,7 +57,7 @@ CHitMaskBuilder::CHitMaskBuilder(int32_t width, int32_t height)
       m_pixels(static_cast<size_t>(Stride()) * m_height, 255) {}
 
 void CHitMaskBuilder::AddButton(const SurfaceRect& rect, uint8_t button) {
-  const SurfaceRect r = ClipTo(rect, m_width, m_height);
+  const SurfaceRect r = RectIntersection(rect, {0, 0, m_width, m_height});
   for (int32_t y = r.top; y < r.bottom; ++y)
     std::fill_n(m_pixels.begin() + static_cast<size_t>(y) * Stride() + r.left, std::max(r.Width(), 0), button);
 }

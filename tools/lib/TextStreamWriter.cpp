@@ -10,8 +10,6 @@ namespace {
 
 constexpr size_t kExcerptBytes = 79;
 
-bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 void PutLE(std::vector<uint8_t>& out, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -27,7 +25,7 @@ struct Writer {
     out.stream.push_back(0xFF);
     for (size_t i = 0; i < segment.size();) {
       auto b = static_cast<uint8_t>(segment[i]);
-      if (IsLead(b) && i + 1 < segment.size()) {
+      if (IsShiftJisLeadByte(b) && i + 1 < segment.size()) {
         auto t = static_cast<uint8_t>(segment[i + 1]);
         int32_t code = FindCompactCode(b, t);
         if (code > 0) {
@@ -77,7 +75,7 @@ bool CompileText(const std::string& source, CompiledText& out, std::string& erro
   Writer w{out, {}, {}, false};
   for (size_t i = 0; i < source.size();) {
     auto b = static_cast<uint8_t>(source[i]);
-    if (IsLead(b) && i + 1 < source.size()) {
+    if (IsShiftJisLeadByte(b) && i + 1 < source.size()) {
       w.segment.append(source, i, 2);
       i += 2;
       continue;
