@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/ByteFunctions.h"
+#include "platform/ShiftJis.h"
 #include "text/MessageWindow.h"
 #include "text/MessageWindowHost.h"
 
