@@ -7,7 +7,6 @@
 
 #include "script/ScriptEngine.h"
 #include "tests/support/ScriptFakes.h"
-#include "tools/lib/QsxAssembler.h"
 
 namespace {
 
@@ -15,18 +14,7 @@ struct Rig {
   CScriptTestHost host;
   CScriptEngine engine{&host};
 
-  // Runs `source` (a halt appended) until the engine halts or waits in an instruction.
-  void Run(const std::string& source) {
-    std::string error;
-    host.AddFile("START.qsx", BuildQsx(source + "\nhalt\n", &error));
-    ASSERT_EQ(error, "");
-    engine.OnIdleWait(host.m_time);
-    host.m_log.Clear();
-    for (int i = 0; i < 1000 && !engine.IsStopped(); ++i) {
-      if (engine.OnIdleWait(host.m_time)) engine.Step();
-      if (engine.GetState() >= 0) break;
-    }
-  }
+  void Run(const std::string& source) { RunScriptOps(host, engine, source); }
   std::string Calls() const { return host.m_log.Calls(); }
 };
 

@@ -221,3 +221,10 @@ class CScriptTestHost : public CQsxMemoryHost {
  private:
   CNoScriptDisplay m_noDisplay;
 };
+
+class CScriptEngine;
+
+// Assembles `source` with a halt appended as START into host, then runs engine until it halts,
+// stops or waits in an instruction. The calls of the start itself are dropped from the log.
+void RunScriptOps(CScriptTestHost& host, CScriptEngine& engine, const std::string& source);
+
