@@ -463,3 +463,20 @@ TEST(MessageTypingRealFontTest, CharactersFillTheirCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageTypingTest, APrintedNameIsRepaintedWhole) {
+  // The name is drawn before the pen moves behind it; the repaint still covers all of it.
+  m_window.GetFrame().SetStringRegister(1, Utf8ToSjis("名名名名").c_str());
+  FreshPage();
+  Start("{print 1}");
+  m_host.m_repaints.clear();
+  Tick();
+  ASSERT_FALSE(m_host.m_repaints.empty());
+  EXPECT_GE(m_host.m_repaints.back().right, 10 + 4 * 16);
+  EXPECT_EQ(InkedCells(10), (std::vector<int32_t>{10, 26, 42, 58}));
+  EXPECT_EQ(m_window.m_lineStart, 10 + 4 * 16);
+}
+
+}  // namespace
