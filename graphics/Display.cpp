@@ -737,7 +737,4 @@ void CDisplay::MsgWndSetTextArea(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void CDisplay::MsgWndSetFrameOrigin(int32_t, int32_t, int32_t) {}
 void CDisplay::MsgWndAddVoicePrefix(int32_t, const char*) {}
 void CDisplay::MsgWndSetDefaultCharacter(int32_t) {}
-void CDisplay::MsgWndSetLogRect(int32_t, const SurfaceRect&) {}
-void CDisplay::MsgWndClearLog() {}
-void CDisplay::MsgWndSetLogPitch(int32_t, int32_t) {}
 

@@ -159,9 +159,6 @@ class CDisplay {
   void MsgWndSetFrameOrigin(int32_t window, int32_t x, int32_t y);
   void MsgWndAddVoicePrefix(int32_t character, const char* prefix);
   void MsgWndSetDefaultCharacter(int32_t character);
-  void MsgWndSetLogRect(int32_t window, const SurfaceRect& rect);
-  void MsgWndClearLog();
-  void MsgWndSetLogPitch(int32_t pitch, int32_t offset);
 
   // --- transitions, fades, blends, rule transitions, scroll box and quake
   //     (DisplayTransitions.cpp) ---
