@@ -47,6 +47,7 @@ CMainWnd::~CMainWnd() {
   // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
+  if (m_display) m_display->SetMessageWindow(nullptr);
   delete m_display;
   m_display = nullptr;
   delete m_imageArchive;
@@ -109,6 +110,11 @@ int32_t CMainWnd::OnCreate() {
   // 7. Display.
   m_display = new CDisplay(std::make_unique<CMainWndDisplayHost>(this), g_theApp.m_hasMmx);
   if (!m_display->Init()) return -1;
+  // The message window, which the display composes over its pictures and everything else
+  // reaches through the display.
+  m_messageWindowHost = std::make_unique<CMainWndMessageWindowHost>(this);
+  m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(m_messageWindowHost.get());
+  if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
   // 8. The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->Open((g_theApp.m_dataFolder + g_theApp.m_imageArchiveName).c_str(), 10, 0);
@@ -257,6 +263,10 @@ int32_t CMainWnd::ShowMessageBox(const char* textSjis, const char* captionSjis, 
 
 void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {
   ShowMessageBox(textSjis, g_theApp.m_title.c_str(), flags);
+}
+
+bool CMainWnd::HasMessageWindow() const {
+  return m_messageWindowHolder && m_messageWindowHolder->GetWindow();
 }
 
 void CMainWnd::SlideMsgWnd(int32_t state) {

@@ -34,6 +34,9 @@ constexpr uint32_t kCmdToggleFullScreen = 32804;
 constexpr uint32_t kCmdReadSkip = 32811;
 constexpr uint32_t kCmdBacklog = 32812;
 
+class CMainWndMessageWindowHost;
+class CMessageWindowHolder;
+
 class CMainWnd : public CPlatformWindow {
  public:
   CMainWnd();
@@ -58,7 +61,7 @@ class CMainWnd : public CPlatformWindow {
   int32_t ShowMessageBox(const char* textSjis, const char* captionSjis, uint32_t flags);
   void SlideMsgWnd(int32_t state);
   // True while the display holds a message window that text can be typed into.
-  bool HasMessageWindow() const { return false; }
+  bool HasMessageWindow() const;
   CCdAudio* GetCdAudio() const { return m_cdAudio; }
   CMixer* GetMixer() const { return m_mixer; }
   void EndScriptInstruction();
