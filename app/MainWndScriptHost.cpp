@@ -102,19 +102,19 @@ void CMainWndScriptText::UserSlide(int32_t hide) {
 }
 
 void CMainWndScriptText::ClearLog() {
-  // [display: the message log's operations of the facade]
+  if (CDisplay* d = m_window.m_display) d->MsgWndClearLog();
 }
 
-void CMainWndScriptText::SetLogPitch(int32_t, int32_t) {
-  // [display: the message log's operations of the facade]
+void CMainWndScriptText::SetLogPitch(int32_t pitch, int32_t offset) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetLogPitch(pitch, offset);
 }
 
 void CMainWndScriptText::SetFrameOrigin(int32_t window, int32_t x, int32_t y) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetFrameOrigin(window, x, y);
 }
 
-void CMainWndScriptText::SetLogRect(int32_t, const SurfaceRect&) {
-  // [display: the message log's operations of the facade]
+void CMainWndScriptText::SetLogRect(int32_t window, const SurfaceRect& rect) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetLogRect(window, rect);
 }
 
 void CMainWndScriptText::SetTextArea(int32_t window, int32_t left, int32_t top, int32_t right,
