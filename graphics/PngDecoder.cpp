@@ -48,6 +48,8 @@ CDibSurface* DecodePngRaw(const uint8_t* data, size_t length) {
   }
   png_set_read_fn(png, &state, PngMemoryRead);
   png_set_user_limits(png, CDibSurface::kMaxSide, CDibSurface::kMaxSide);
+  // Ancillary chunks are held whole in memory: a hostile length must not allocate gigabytes.
+  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;

@@ -133,6 +133,8 @@ bool ReadIndexedRaw(const uint8_t* data, size_t length, int32_t* width, int32_t*
   }
   png_set_read_fn(png, &src, SourceRead);
   png_set_user_limits(png, 16384, 16384);
+  // Ancillary chunks are held whole in memory: a hostile length must not allocate gigabytes.
+  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) png_longjmp(png, 1);
   png_set_packing(png);
