@@ -1,5 +1,7 @@
 #include "tools/lib/PngWriter.h"
 
+#include "graphics/ImageDecoder.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -164,7 +166,8 @@ bool ReadIndexedRaw(const uint8_t* data, size_t length, int32_t* width, int32_t*
 }  // namespace
 
 bool ReadIndexedPng(const uint8_t* data, size_t length, IndexedImage& image) {
-  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0 || !PngChunksFit(data, length))
+    return false;
   uint8_t* indices = nullptr;
   int32_t w = 0, h = 0;
   std::vector<uint8_t> palette(1024, 0);
