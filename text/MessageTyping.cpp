@@ -127,9 +127,10 @@ int32_t CMessageWindow::DrawRun(int32_t x, int32_t y, const char* text, int32_t 
     m_wholeAreaDirty = 0;
     AddDirty({m_textArea.left, m_textArea.top, m_textArea.right + 5, m_textArea.bottom});
   } else {
-    // Up to the pen or the end of what was drawn, whichever lies further: a register printed
-    // at once is drawn before the pen moves behind it.
-    AddDirty({x, y, std::max(m_penX, x + width) + h, y + h + 5});
+    // Up to the pen or the end of what was drawn, whichever lies further (a register printed
+    // at once is drawn before the pen moves behind it), and two pixels above and left of the
+    // cell, where a glyph's ink may reach.
+    AddDirty({x - 2, y - 2, std::max(m_penX, x + width) + h, y + h + 5});
   }
   return width;
 }
