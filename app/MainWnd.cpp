@@ -16,6 +16,7 @@
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
+#include "app/MainWndMessageWindowHost.h"
 #include "app/MainWndSoundHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
@@ -24,6 +25,7 @@
 #include "res/Resources.h"
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
+#include "text/MessageWindowHolder.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.

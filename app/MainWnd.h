@@ -169,6 +169,8 @@ class CMainWnd : public CPlatformWindow {
   // The adapters the subsystems reach the window through; they outlive the objects using them.
   std::unique_ptr<CMainWndDisplayHost> m_displayHost;
   std::unique_ptr<CMainWndSoundHost> m_soundHost;
+  std::unique_ptr<CMainWndMessageWindowHost> m_messageWindowHost;
+  std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
 };
 
 extern CMainWnd* g_mainWnd;

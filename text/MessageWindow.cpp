@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/Display.h"
+#include "graphics/TextSettings.h"
 #include "platform/ShiftJis.h"
 #include "text/MessageWindowHost.h"
 
@@ -13,9 +14,12 @@ CMessageWindowHost& CMessageWindowHost::None() {
   return none;
 }
 
+int32_t CMessageWindowHost::GetLanguage() { return GetTextSettings().GetLanguage(); }
+
+int32_t CMessageWindowHost::GetFixedPitch() { return GetTextSettings().GetFixedPitch(); }
+
 bool CMessageWindowHost::GetFontFace(std::string& face, uint32_t& charset) {
-  face = SjisText("ＭＳ ゴシック");
-  charset = 128;
+  GetTextSettings().GetFontFace(face, charset);
   return true;
 }
 

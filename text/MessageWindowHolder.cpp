@@ -8,7 +8,7 @@ CMessageWindowHolder::~CMessageWindowHolder() = default;
 
 bool CMessageWindowHolder::Create() {
   m_window.reset();
-  m_window.reset(new (std::nothrow) CMessageWindow(m_host, m_bar));
+  m_window.reset(new (std::nothrow) CMessageWindow(m_host, m_services, m_buttonHost));
   return m_window != nullptr;
 }
 

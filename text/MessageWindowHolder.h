@@ -14,9 +14,11 @@ class CMessageWindowHost;
 
 class CMessageWindowHolder : public CDisplayMessageWindow {
  public:
-  // host and bar must outlive the holder; null host: the do-nothing one, null bar: no buttons.
-  explicit CMessageWindowHolder(CMessageWindowHost* host = nullptr, CMessageButtonBar* bar = nullptr)
-      : m_host(host), m_bar(bar) {}
+  // The window's hosts must outlive the holder (see CMessageWindow's constructor).
+  explicit CMessageWindowHolder(CMessageWindowHost* host = nullptr,
+                                const ScreenServices* services = nullptr,
+                                CMessageButtonHost* buttonHost = nullptr)
+      : m_host(host), m_services(services), m_buttonHost(buttonHost) {}
   ~CMessageWindowHolder() override;
 
   // Deletes a window there may be and makes a new one; false when it cannot be had.
@@ -83,6 +85,7 @@ class CMessageWindowHolder : public CDisplayMessageWindow {
 
  private:
   CMessageWindowHost* m_host;
-  CMessageButtonBar* m_bar;
+  const ScreenServices* m_services;
+  CMessageButtonHost* m_buttonHost;
   std::unique_ptr<CMessageWindow> m_window;
 };

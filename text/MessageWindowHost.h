@@ -32,8 +32,10 @@ class CMessageWindowHost {
   virtual void SetMouseCapture(bool capture) { (void)capture; }
 
   // --- settings ---
-  virtual int32_t GetLanguage() { return 0; }
-  virtual int32_t GetFixedPitch() { return 0; }
+  // The text layout of the current language and the fixed-pitch switch (the process's text
+  // settings unless overridden).
+  virtual int32_t GetLanguage();
+  virtual int32_t GetFixedPitch();
   virtual int32_t GetTextSpeed() { return 0; }
   virtual bool IsBacklogRecording() { return true; }
   virtual bool IsCaptureSaveText() { return false; }
@@ -45,8 +47,8 @@ class CMessageWindowHost {
     (void)character;
     return 0;
   }
-  // Face name (Shift-JIS) and character set of the current language's font; false when the
-  // language has none.
+  // Face name (Shift-JIS) and character set of the current language's font (the process's text
+  // settings unless overridden); false when the language has none.
   virtual bool GetFontFace(std::string& face, uint32_t& charset);
 
   // --- script engine ---
