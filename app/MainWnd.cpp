@@ -17,6 +17,7 @@
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
+#include "app/MainWndMessageWindowHost.h"
 #include "app/MainWndSoundHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
@@ -25,6 +26,7 @@
 #include "res/Resources.h"
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
+#include "text/MessageWindowHolder.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -57,6 +59,7 @@ CMainWnd::~CMainWnd() {
   // nothing of theirs to delete.
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
+  if (m_display) m_display->SetMessageWindow(nullptr);
   delete m_display;
   m_display = nullptr;
   delete m_imageArchive;
@@ -117,6 +120,11 @@ int32_t CMainWnd::OnCreate() {
   // The display, painting on this window and reading the game through the display host.
   m_display = new CDisplay(m_displayHost.get(), m_displayHost.get(), g_theApp.m_hasMmx);
   if (!m_display->Init()) return -1;
+  // The message window, which the display composes over its pictures and everything else
+  // reaches through the display.
+  m_messageWindowHost = std::make_unique<CMainWndMessageWindowHost>(this);
+  m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(m_messageWindowHost.get());
+  if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
   // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->SetMessageBoxes(m_displayHost.get());
@@ -290,6 +298,10 @@ void CMainWnd::ReportSaveFileOpen() {
 
 void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {
   ShowMessageBox(textSjis, g_theApp.m_title.c_str(), flags);
+}
+
+bool CMainWnd::HasMessageWindow() const {
+  return m_messageWindowHolder && m_messageWindowHolder->GetWindow();
 }
 
 void CMainWnd::SlideMsgWnd(int32_t state) {
