@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
@@ -133,6 +134,7 @@ int32_t CMainWnd::OnCreate() {
     char savePath[260];
     BuildSaveFilePath(savePath, sizeof savePath);
     g_saveFile.Open(savePath);
+    ReportSaveFileOpen();
   }
   // 12. Script engine; without its scenario buffer the game cannot run.
   m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>(*this));
@@ -253,6 +255,32 @@ int32_t CMainWnd::ShowMessageBox(const char* textSjis, const char* captionSjis, 
   m_messageBoxOpen = 0;
   m_menuAllowed = menu;
   return r;
+}
+
+void CMainWnd::ReportSaveFileOpen() {
+  const char* text = nullptr;
+  std::string kept;
+  switch (g_saveFile.GetOpenNote()) {
+    case SaveFileOpenNote::kNone: return;
+    case SaveFileOpenNote::kDamagedKept: {
+      const std::string& path = g_saveFile.GetKeptDamagedPath();
+      size_t slash = path.rfind('/');
+      const char* format = SjisText("セーブファイルが壊れていたため、%s として残し、新しいセーブファイルを作りました。");
+      std::string name = Utf8ToSjis(slash == std::string::npos ? path : path.substr(slash + 1));
+      kept.assign(std::snprintf(nullptr, 0, format, name.c_str()) + 1, '\0');
+      std::snprintf(kept.data(), kept.size(), format, name.c_str());
+      kept.pop_back();
+      text = kept.c_str();
+      break;
+    }
+    case SaveFileOpenNote::kDamagedNotKept:
+      text = SjisText("セーブファイルが壊れていますが、控えを残せないため変更しません。セーブとロードはできません。");
+      break;
+    case SaveFileOpenNote::kRefused:
+      text = SjisText("セーブファイルがゲームフォルダ内の通常のファイルではないため使用しません。セーブとロードはできません。");
+      break;
+  }
+  ShowMessage(text, kMbOk | kMbIconExclamation);
 }
 
 void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {

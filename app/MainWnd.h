@@ -55,6 +55,8 @@ class CMainWnd : public CPlatformWindow {
   // --- services ---
   void RepaintNow(const PlatformRect* rect, bool erase);
   void ShowMessage(const char* textSjis, uint32_t flags);
+  // Tells the player once what opening the save file had to keep aside or refuse.
+  void ReportSaveFileOpen();
   int32_t ShowMessageBox(const char* textSjis, const char* captionSjis, uint32_t flags);
   void SlideMsgWnd(int32_t state);
   // True while the display holds a message window that text can be typed into.

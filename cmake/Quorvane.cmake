@@ -12,7 +12,8 @@ if(QV_SANITIZE)
 endif()
 if(QV_FUZZ)
   target_compile_options(qv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                         -fsanitize-coverage-ignorelist=${QV_ROOT}/fuzz/coverage-ignore.txt)
   target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
 endif()
 

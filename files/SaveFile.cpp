@@ -1,6 +1,11 @@
 #include "files/SaveFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -87,27 +92,95 @@ CSaveFile::CSaveFile() {
 
 CSaveFile::~CSaveFile() { Close(); }
 
+bool IsUsableSaveFileStart(const uint8_t* bytes, uint64_t length) {
+  return length >= kSaveFirstDataOffset && ReadLe32(bytes) == kSaveFirstDataOffset &&
+         ReadLe32(bytes + 4) == kSaveDirEntryCount;
+}
+
+std::string KeepDamagedCopy(const std::string& hostPath, const CFile& file) {
+  for (int n = 1; n <= 99; ++n) {
+    std::string copy = hostPath + ".damaged";
+    if (n > 1) copy += "." + std::to_string(n);
+    // O_EXCL: neither an earlier copy nor a link planted under the name is ever written through.
+    int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return {};
+    bool ok = true;
+    uint8_t buffer[65536];
+    for (uint64_t at = 0; ok;) {
+      uint32_t got = file.ReadAt(at, buffer, sizeof buffer);
+      if (got == 0) break;
+      for (uint32_t done = 0; ok && done < got;) {
+        ssize_t w = ::write(fd, buffer + done, got - done);
+        if (w < 0 && errno == EINTR) continue;
+        ok = w > 0;
+        if (ok) done += static_cast<uint32_t>(w);
+      }
+      at += got;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+      ::unlink(copy.c_str());
+      return {};
+    }
+    return copy;
+  }
+  return {};
+}
+
 bool CSaveFile::Open(const char* path) {
   Close();
+  m_openNote = SaveFileOpenNote::kNone;
+  m_keptDamagedPath.clear();
   std::memset(m_path, 0, sizeof m_path);
   // A path cut to fit would name another file.
   if (!path || std::strlen(path) >= sizeof m_path) return false;
   std::memcpy(m_path, path, std::strlen(path) + 1);
   std::string host;
   if (!MakeHostPathForCreate(m_path, &host)) return false;
-  if (!m_file.OpenReadWriteExclusive(host, nullptr)) return false;
+  // Only a regular file of the folder: a link could lead anywhere, and the file it reached
+  // would be rewritten. The open below refuses the same things, so nothing slips in between.
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    m_openNote = SaveFileOpenNote::kRefused;
+    return false;
+  }
+  if (!m_file.OpenReadWriteExclusive(host, nullptr)) {
+    if (::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) m_openNote = SaveFileOpenNote::kRefused;
+    return false;
+  }
 
   std::memset(&m_header, 0, sizeof m_header);
   std::memset(m_directory, 0, sizeof m_directory);
-  if (m_file.GetLength() > 0) {
-    // An existing file is used as it is; a short one is read as far as it goes.
+  const uint64_t length = m_file.GetLength();
+  if (length > 0) {
     uint8_t bytes[kSaveFirstDataOffset] = {};
     m_file.ReadAt(0, bytes, sizeof bytes);
-    DecodeSaveFileHeader(bytes, &m_header);
-    DecodeSaveDirectory(bytes + kSaveHeaderSize, m_directory);
-    return true;
+    if (IsUsableSaveFileStart(bytes, length)) {
+      DecodeSaveFileHeader(bytes, &m_header);
+      DecodeSaveDirectory(bytes + kSaveHeaderSize, m_directory);
+      return true;
+    }
+    // Whatever the player could still recover from it is kept before anything is written.
+    m_keptDamagedPath = KeepDamagedCopy(host, m_file);
+    if (m_keptDamagedPath.empty()) {
+      m_openNote = SaveFileOpenNote::kDamagedNotKept;
+      m_file.Close();
+      return false;
+    }
+    m_openNote = SaveFileOpenNote::kDamagedKept;
+    if (!m_file.SetLength(0)) {
+      m_file.Close();
+      return false;
+    }
   }
+  return StartNewFile();
+}
+
+bool CSaveFile::StartNewFile() {
   m_header = MakeNewSaveFileHeader();
+  std::memset(m_directory, 0, sizeof m_directory);
   uint8_t header[kSaveHeaderSize];
   uint8_t directory[kSaveDirectorySize];
   EncodeSaveFileHeader(m_header, header);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/File.h"
 
@@ -43,6 +44,14 @@ void DecodeSaveDirectory(const uint8_t* in, SaveDirEntry* entries);
 // The header a new save file gets (reserved bytes 0, as written at creation).
 SaveFileHeader MakeNewSaveFileHeader();
 
+// What an Open had to do or refuse beyond opening, for the one message the player gets.
+enum class SaveFileOpenNote {
+  kNone,
+  kDamagedKept,     // the file could not be read as a save file: kept beside it, a new one begun
+  kDamagedNotKept,  // the same, but no copy could be written: the file was left alone, not opened
+  kRefused,         // not a regular file inside its folder (a link, FIFO, folder, device)
+};
+
 class CSaveFile {
  public:
   CSaveFile();
@@ -52,8 +61,16 @@ class CSaveFile {
 
   // Opens the save file at a game path, creating it with the initial header and an empty
   // directory when it is missing or empty. The file is held exclusively: false when another
-  // holder has it, or when it cannot be opened or created.
+  // holder has it, or when it cannot be opened or created. Only a regular file is used: a
+  // symbolic link (wherever it leads), FIFO, folder or device under the name is refused and
+  // nothing is written. A file too short for its header and directory, or whose header does
+  // not describe 64 entries from offset 7440, is first copied beside it (GetKeptDamagedPath)
+  // and then started anew; when no copy can be made it is left alone and Open fails.
   bool Open(const char* path);
+  // What the last Open did beyond opening (kNone after a plain open or a creation).
+  SaveFileOpenNote GetOpenNote() const { return m_openNote; }
+  // Host path of the copy kept by the last Open (kDamagedKept), else empty.
+  const std::string& GetKeptDamagedPath() const { return m_keptDamagedPath; }
   // Flushes and closes; false when the final flush failed.
   bool Close();
   // Writes header and directory at offset 0 and pushes the file to disk.
@@ -71,6 +88,21 @@ class CSaveFile {
   char m_path[260];
   SaveFileHeader m_header;
   SaveDirEntry m_directory[kSaveDirEntryCount];
+
+ private:
+  bool StartNewFile();
+
+  SaveFileOpenNote m_openNote = SaveFileOpenNote::kNone;
+  std::string m_keptDamagedPath;
 };
+
+// Whether the first bytes of a save file (length of them given) hold a header and directory
+// the engine can use: all 7440 bytes, 64 entries, data from offset 7440.
+bool IsUsableSaveFileStart(const uint8_t* bytes, uint64_t length);
+
+// Copies the whole file at hostPath to a new file beside it, "<name>.damaged" or, when that
+// exists, "<name>.damaged.2" and so on; never replaces a file. The copy is on disk when this
+// returns its path; empty when no copy could be made.
+std::string KeepDamagedCopy(const std::string& hostPath, const CFile& file);
 
 extern CSaveFile g_saveFile;

@@ -6,14 +6,18 @@
 #include "tools/lib/QsxMemoryHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CQsxMemoryHost host;
+  // One engine for the whole run: building one zeroes its buffers and variables, which cost far
+  // more than loading a scenario. Every input replaces the one file the engine loads.
+  static CQsxMemoryHost host;
+  static CScriptEngine engine(&host);
   host.AddFile("F.qsx", std::vector<uint8_t>(data, data + size));
-  CScriptEngine engine(&host);
   if (engine.LoadScenario("F")) {
     // Touch what the interpreter would use.
     volatile uint32_t sum = 0;
     for (size_t i = 0; i < engine.GetLabelCount(); ++i) sum = sum + engine.GetLabelOffset(i);
     for (uint32_t i = 0; i < engine.GetBodySize(); ++i) sum = sum + engine.GetBody()[i];
   }
+  host.m_reads.clear();
+  host.m_messages.clear();
   return 0;
 }

@@ -177,7 +177,9 @@ void CDibSurface::CopyPixels(const CDibSurface& source, SurfacePoint dest, const
     uint8_t* d = GetRow(dest.y + row);
     if (source.m_depth == m_depth) {
       int32_t bpp = m_depth / 8;
-      std::memmove(d + dest.x * bpp, s + src.left * bpp, static_cast<size_t>(w) * bpp);
+      // Rows of two surfaces never overlap; memcpy is also far quicker in sanitizer builds.
+      if (&source == this) std::memmove(d + dest.x * bpp, s + src.left * bpp, static_cast<size_t>(w) * bpp);
+      else std::memcpy(d + dest.x * bpp, s + src.left * bpp, static_cast<size_t>(w) * bpp);
     } else if (source.m_depth == 8 && m_depth == 32) {
       for (int32_t i = 0; i < w; ++i) {
         const uint8_t* c = source.m_palette + s[src.left + i] * 4;

@@ -1,6 +1,8 @@
 #include "graphics/Display.h"
 #include "graphics/TextStreamReader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -95,11 +97,33 @@ void CDisplay::RepaintFull(int32_t slot) {
 
 // --- slots ---
 
+uint64_t CDisplay::DefaultVramBudget() {
+  const uint64_t cap = uint64_t{1} << 30;
+  long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return cap;
+  // A quarter of the machine's memory on small machines, never less than a few full screens.
+  uint64_t share = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 4;
+  return std::clamp<uint64_t>(share, uint64_t{64} << 20, cap);
+}
+
+uint64_t CDisplay::GetVramBytes(int32_t exceptSlot) const {
+  uint64_t total = 0;
+  for (int32_t i = 0; i < kVramSlotCount; ++i) {
+    const CDibSurface* s = m_vram[i].get();
+    if (!s || i == exceptSlot) continue;
+    uint64_t pixels = uint64_t(s->GetWidth()) * uint64_t(s->GetHeight());
+    total += pixels * uint64_t(s->GetDepth() / 8) + (s->HasAlpha() ? pixels : 0);
+  }
+  return total;
+}
+
 int32_t CDisplay::SetupVram(int32_t slot, int32_t width, int32_t height) {
   if (slot < 0 || slot >= kVramSlotCount) return 0;
   m_vram[slot].reset();
   m_vramLog.OnRelease(slot);
   if (width > 0 && height > 0) {
+    // Pixels and alpha plane: beyond the budget the set-up fails as if memory had run out.
+    if (GetVramBytes(-1) + uint64_t(width) * uint64_t(height) * 5 > m_vramBudget) return 0;
     auto s = std::make_unique<CDibSurface>();
     if (!s->Create32Bit(width, height) || !s->AllocAlpha(width, height, true)) return 0;
     s->Fill(0, 0, 0, 0);
@@ -140,6 +164,10 @@ int32_t CDisplay::LoadImageToVram(int32_t slot, const char* name) {
   std::unique_ptr<CDibSurface> pic = m_host->LoadSurface(file.c_str(), false);
   if (!pic) return 0;
   int32_t pw = pic->GetWidth(), ph = pic->GetHeight();
+  // The slot afterwards holds at least the picture's size; it must fit the budget.
+  const uint64_t w = uint64_t(std::max(pw, m_vram[i] ? m_vram[i]->GetWidth() : 0));
+  const uint64_t h = uint64_t(std::max(ph, m_vram[i] ? m_vram[i]->GetHeight() : 0));
+  if (GetVramBytes(i) + w * h * 5 > m_vramBudget) return 0;
   if (!m_vram[i]) {
     m_vram[i] = std::move(pic);
     m_vramLog.OnImage(i, file.c_str(), pw, ph);

@@ -45,7 +45,15 @@ class CDisplay {
   CDibSurface* GetBackBuffer() const { return m_backBuffer.get(); }
 
   // --- slots and what is shown; SetupVram and ShowVram take 0..127 only ---
+  // 0 when the slot cannot be made, also when all slots together would hold more than the VRAM
+  // budget (the slot is then empty, as after a failed allocation).
   int32_t SetupVram(int32_t slot, int32_t width, int32_t height);
+  // The budget of all slots together, in bytes of pixels and alpha planes: 1 GiB, or a quarter
+  // of the machine's memory where that is less.
+  static uint64_t DefaultVramBudget();
+  void SetVramBudget(uint64_t bytes) { m_vramBudget = bytes; }
+  // Bytes the slots hold, leaving out exceptSlot (-1: none).
+  uint64_t GetVramBytes(int32_t exceptSlot) const;
   void ShowVram(int32_t slot, int32_t x, int32_t y);
   void HideDisplay();
   // Name without '.' gets ".pxq". A slot never shrinks. 0 when no picture or no memory.
@@ -241,6 +249,7 @@ class CDisplay {
   CDisplayHost* m_host;
   CVramLog m_vramLog;
   std::unique_ptr<CDibSurface> m_vram[kVramSlotCount];
+  uint64_t m_vramBudget = DefaultVramBudget();
   std::unique_ptr<CDibSurface> m_backBuffer;
 };
 

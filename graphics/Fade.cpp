@@ -40,7 +40,8 @@ bool RunColorFade(CTransitionScreen& screen, const ColorFadeRequest& q) {
     return false;
   }
   work->Fill(0, 0, 0, 0);
-  const SurfaceRect visible{q.origin.x, q.origin.y, q.origin.x + kW, q.origin.y + kH};
+  // The view origin is a script value: the far edges saturate rather than overflow.
+  const SurfaceRect visible = RectFromSize(q.origin.x, q.origin.y, kW, kH);
   if (fadeIn) work->Blit({0, 0}, *q.picture, {0, 0, kW, kH});
   else work->Blit({0, 0}, *q.shown, visible);
   for (int32_t y = 0; y < kH; ++y) std::memcpy(picture.get() + y * rowBytes, work->GetRow(y), rowBytes);
@@ -57,11 +58,12 @@ bool RunColorFade(CTransitionScreen& screen, const ColorFadeRequest& q) {
       for (;;) {
         uint32_t t = TimeSince(TransitionNow(), start);
         level = static_cast<uint32_t>(std::min<int64_t>(255, int64_t{t} * 255 / q.duration));
-        if (level != last || (q.watchClosing && screen.IsClosing())) break;
+        if (level != last || (q.watchClosing && screen.IsClosing()) || TransitionSkipRequested()) break;
         TransitionIdle();
       }
-      // The window is going away: the frames stop and the fade goes to its end state.
-      if (q.watchClosing && screen.IsClosing()) break;
+      // The window is going away, or the player (or a close request) skips: the frames stop
+      // and the fade goes to its end state.
+      if ((q.watchClosing && screen.IsClosing()) || TransitionSkipRequested()) break;
       const uint32_t used = fadeIn ? level : 255 - level;
       for (int32_t y = 0; y < kH; ++y)
         FadeColorRow(work->GetRow(y), picture.get() + y * rowBytes, kW, used, q.r, q.g, q.b,

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "graphics/ImageDecoder.h"
+#include "graphics/PngLimits.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ void PngIgnoreWarning(png_structp, png_const_charp) {}
 // The library leaves by longjmp on errors, so this frame holds only plain pointers: the surface
 // and the row table are freed by hand on the error path.
 CDibSurface* DecodePngRaw(const uint8_t* data, size_t length) {
-  if (!PngChunksFit(data, length)) return nullptr;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnoreWarning);
   if (!png) return nullptr;
   png_infop info = png_create_info_struct(png);
@@ -48,9 +48,7 @@ CDibSurface* DecodePngRaw(const uint8_t* data, size_t length) {
     return nullptr;
   }
   png_set_read_fn(png, &state, PngMemoryRead);
-  png_set_user_limits(png, CDibSurface::kMaxSide, CDibSurface::kMaxSide);
-  // Ancillary chunks are held whole in memory: a hostile length must not allocate gigabytes.
-  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+  SetPngReadLimits(png);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;
@@ -95,20 +93,6 @@ CDibSurface* DecodePngRaw(const uint8_t* data, size_t length) {
 }
 
 }  // namespace
-
-bool PngChunksFit(const uint8_t* data, size_t length) {
-  if (!data || length < 8) return false;
-  size_t at = 8;
-  while (length - at >= 12) {
-    uint32_t chunk = uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
-                     uint32_t{data[at + 2]} << 8 | data[at + 3];
-    if (chunk > length - at - 12) return false;
-    bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
-    at += 12 + size_t{chunk};
-    if (end) return true;
-  }
-  return true;  // cut short: the library reports the missing end itself
-}
 
 std::unique_ptr<CDibSurface> DecodePng(const uint8_t* data, size_t length) {
   if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;

@@ -75,6 +75,8 @@ void RunRuleTransition(CTransitionScreen& screen, const RuleTransitionRequest& q
   // In 64 bits: the magnitude of the most negative duration does not fit in 32.
   else if (q.mode == 1) total = duration = static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{duration}), INT32_MAX));
   else if (q.mode == 2) total = SaturateInt32(int64_t{duration} + int64_t{255} * q.secondDuration);
+  // The staggered mode adds 255 step delays: it too ends within the longest effect time.
+  total = std::min(total, kMaxEffectDurationMs);
   const bool run = made && q.mask && q.mask->size() == size_t{kW} * kH && q.mode >= 0 &&
                    q.mode <= 2 && total > 0;
   if (run) {

@@ -23,8 +23,11 @@ bool CScrollBox::StartScrollBox(int32_t mode, int32_t slot, const SurfaceRect& l
   if (m_boxDuration < 1) m_boxDuration = 1;
   CDibSurface* surface = m_host->GetSlotSurface(m_boxSlot);
   if (!surface) return false;
-  m_boxLimit = {std::max(limit.left, 0), std::max(limit.top, 0),
-                std::min(limit.right, surface->GetWidth()), std::min(limit.bottom, surface->GetHeight())};
+  // Every edge is held inside the surface, so that script values far outside it cannot
+  // overflow the sizes and corners worked out from them.
+  const int32_t w = surface->GetWidth(), h = surface->GetHeight();
+  m_boxLimit = {std::clamp(limit.left, 0, w), std::clamp(limit.top, 0, h),
+                std::clamp(limit.right, 0, w), std::clamp(limit.bottom, 0, h)};
   m_boxRect = {std::clamp(box.left, 0, 800), std::clamp(box.top, 0, 600),
                std::clamp(box.right, 0, 800), std::clamp(box.bottom, 0, 600)};
   m_boxSize[0] = m_boxRect.Width();

@@ -110,6 +110,11 @@ void BlendRowAlphaSse2(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, s
 void FillRow32(uint8_t* dst, uint32_t value, size_t count) {
   uint8_t px[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                    static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  // Black and white fills, the common ones, are one byte repeated.
+  if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+    std::memset(dst, px[0], count * 4);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * 4, px, 4);
 }
 

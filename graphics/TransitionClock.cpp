@@ -1,5 +1,7 @@
 #include "graphics/TransitionClock.h"
 
+#include <algorithm>
+
 #include "app/InputState.h"
 #include "platform/PlatformBackend.h"
 
@@ -14,14 +16,23 @@ void TransitionIdle() {
 }
 
 void TransitionWaitUntil(uint32_t t) {
-  // Without a platform the clock is the process's own and the wait spins on it.
-  while (!TimeReached(TransitionNow(), t)) TransitionIdle();
+  // Without a platform the clock is the process's own and the wait spins on it. A close request
+  // ends the wait: the effect then runs out at once and the window can close.
+  while (!TimeReached(TransitionNow(), t) && !TransitionCloseRequested()) TransitionIdle();
 }
 
-bool TransitionSkipRequested() { return g_input && g_input->IsSkipRequested(); }
+bool TransitionCloseRequested() {
+  CPlatformBackend* p = GetPlatform();
+  return p && p->IsClosePending();
+}
+
+bool TransitionSkipRequested() {
+  return (g_input && g_input->IsSkipRequested()) || TransitionCloseRequested();
+}
 
 int32_t ScaleEffectDuration(int32_t duration, uint8_t effectSpeed, bool skipping) {
   if (skipping) return 0;
   int64_t speed = effectSpeed > 100 ? 100 : effectSpeed;
-  return static_cast<int32_t>((100 - speed) * duration / 100);
+  int64_t scaled = (100 - speed) * duration / 100;
+  return static_cast<int32_t>(std::clamp<int64_t>(scaled, -kMaxEffectDurationMs, kMaxEffectDurationMs));
 }

@@ -12,7 +12,13 @@ uint32_t TransitionNow();
 void TransitionIdle();
 // Waits until the clock reaches t (at once when it has).
 void TransitionWaitUntil(uint32_t t);
-// The input state's skip request (false without one).
+// True when the window has a close request waiting (the close box, a quit signal).
+bool TransitionCloseRequested();
+// The input state's skip request (false without one); a close request counts as one, so that
+// every effect ends at once with its final picture and the window can close.
 bool TransitionSkipRequested();
-// (100 - speed) * duration / 100, truncated toward zero; 0 while skipping.
+// No timed effect a script starts runs longer than this (a damaged scenario asked for days).
+constexpr int32_t kMaxEffectDurationMs = 60 * 1000;
+// (100 - speed) * duration / 100, truncated toward zero and held to +-kMaxEffectDurationMs; 0
+// while skipping.
 int32_t ScaleEffectDuration(int32_t duration, uint8_t effectSpeed, bool skipping);

@@ -80,7 +80,8 @@ bool CTransitionEffects::Setup(const CDibSurface& source, CDibSurface& dest, Sur
   m_trDestPoint = point;
   m_trWidth = std::max(rect.Width(), 0);
   m_trHeight = std::max(rect.Height(), 0);
-  m_window = {point.x - origin.x, point.y - origin.y};
+  // The view origin is a script value: window positions saturate instead of overflowing.
+  m_window = {SaturateInt32(int64_t{point.x} - origin.x), SaturateInt32(int64_t{point.y} - origin.y)};
   return any;
 }
 
@@ -133,7 +134,7 @@ void CTransitionEffects::PresentRect(int32_t x0, int32_t y0, int32_t x1, int32_t
   if (x1 <= x0 || y1 <= y0) return;
   m_screen->PresentShown({m_trDestPoint.x + x0, m_trDestPoint.y + y0, m_trDestPoint.x + x1,
                           m_trDestPoint.y + y1},
-                         {m_window.x + x0, m_window.y + y0});
+                         {SaturateInt32(int64_t{m_window.x} + x0), SaturateInt32(int64_t{m_window.y} + y0)});
 }
 
 void CTransitionEffects::PresentLines(bool columns, int64_t from, int64_t to) {
@@ -146,7 +147,7 @@ void CTransitionEffects::PresentLines(bool columns, int64_t from, int64_t to) {
 
 void CTransitionEffects::RepaintArea() {
   if (m_trWidth <= 0 || m_trHeight <= 0) return;
-  m_screen->RepaintNow({m_window.x, m_window.y, m_window.x + m_trWidth, m_window.y + m_trHeight});
+  m_screen->RepaintNow(RectFromSize(m_window.x, m_window.y, m_trWidth, m_trHeight));
 }
 
 // --- effect 0 ---
@@ -399,7 +400,7 @@ void CTransitionEffects::Crossfade(const CDibSurface& source, CDibSurface& targe
   };
   capture(newBuf.get(), true);
   capture(oldBuf.get(), false);
-  const SurfaceRect windowRect{m_window.x, m_window.y, m_window.x + w, m_window.y + h};
+  const SurfaceRect windowRect = RectFromSize(m_window.x, m_window.y, w, h);
   m_screen->SetOverlay(work.get(), windowRect);
   uint32_t last = 0, frame = 0;
   uint32_t start = TransitionNow();
@@ -408,7 +409,9 @@ void CTransitionEffects::Crossfade(const CDibSurface& source, CDibSurface& targe
     for (;;) {
       uint32_t t = TimeSince(TransitionNow(), start);
       level = t >= static_cast<uint32_t>(duration) ? 255 : static_cast<uint32_t>(int64_t{255} * t / duration);
-      if (level != last) break;
+      // A skip (or a close request, which even a crossfade that cannot be skipped obeys) does
+      // not wait for the next level.
+      if (level != last || TransitionCloseRequested() || (!noSkip && TransitionSkipRequested())) break;
       TransitionIdle();
     }
     for (int32_t y = 0; y < h; ++y) {
@@ -421,7 +424,7 @@ void CTransitionEffects::Crossfade(const CDibSurface& source, CDibSurface& targe
     last = level;
     ++frame;
     if (level == 255) break;
-    if (!noSkip && TransitionSkipRequested()) break;
+    if (TransitionCloseRequested() || (!noSkip && TransitionSkipRequested())) break;
   }
   m_screen->SetOverlay(nullptr, {});
   m_screen->SetInTransition(0);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,11 +30,13 @@ bool CFile::OpenRead(const std::string& hostPath, bool sequential) {
 bool CFile::OpenReadWriteExclusive(const std::string& hostPath, bool* created) {
   Close();
   bool isNew = false;
-  int fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+  // Never through a symbolic link, and without waiting on a FIFO: only a regular file is used.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(hostPath.c_str(), flags);
   if (fd < 0 && errno == ENOENT) {
-    fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(hostPath.c_str(), flags | O_CREAT | O_EXCL, 0644);
     isNew = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EEXIST) fd = ::open(hostPath.c_str(), flags);
   }
   if (fd < 0) return false;
   struct stat st;
@@ -42,6 +45,7 @@ bool CFile::OpenReadWriteExclusive(const std::string& hostPath, bool* created) {
     ::close(fd);
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (created) *created = isNew;
   m_fd = fd;
   return true;
@@ -117,6 +121,11 @@ int64_t CFile::Seek(int64_t offset, SeekOrigin origin) {
   return static_cast<int64_t>(m_pos);
 }
 
+bool CFile::SetLength(uint64_t length) {
+  if (m_fd < 0 || m_windowed) return false;
+  return ::ftruncate(m_fd, static_cast<off_t>(length)) == 0;
+}
+
 bool CFile::Flush() {
   if (m_fd < 0) return false;
   return ::fdatasync(m_fd) == 0;
@@ -127,6 +136,46 @@ void CFile::Close() {
   m_fd = -1;
   m_windowed = false;
   m_base = m_length = m_pos = 0;
+}
+
+WholeFileResult ReadWholeRegularFile(const std::string& hostPath, size_t maxSize,
+                                     std::vector<uint8_t>& out) {
+  out.clear();
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return WholeFileResult::kMissing;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return WholeFileResult::kNotRegular;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxSize) {
+    ::close(fd);
+    return WholeFileResult::kTooLarge;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == out.size()) {
+      if (out.size() > maxSize) break;  // one byte beyond the limit was read
+      out.resize(std::min(maxSize + 1, out.size() + 4096));
+    }
+    ssize_t r = ::read(fd, out.data() + done, out.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ::close(fd);
+      out.clear();
+      return WholeFileResult::kMissing;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  out.resize(done);
+  if (done > maxSize) {
+    out.clear();
+    return WholeFileResult::kTooLarge;
+  }
+  return WholeFileResult::kRead;
 }
 
 void CMemFile::Attach(const uint8_t* data, uint32_t size) {

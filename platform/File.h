@@ -2,8 +2,10 @@
 // position, optionally limited to a window (one entry of a pack), and a memory file over bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A file opened on disk, or a window [offset, offset + length) onto one. Positions and lengths
 // are those of the window: position 0 is the window's first byte and reads stop at its end.
@@ -21,7 +23,9 @@ class CFile {
   // Opens an existing file (host path) for reading; `sequential` is an access hint only.
   bool OpenRead(const std::string& hostPath, bool sequential);
   // Opens or creates a file for reading and writing and takes an exclusive advisory lock on it;
-  // fails when another holder has the lock. `created` tells whether the file did not exist.
+  // fails when another holder has the lock, and for anything but a regular file: a symbolic
+  // link (not followed), a FIFO (not waited on), a device. `created` tells whether the file did
+  // not exist.
   bool OpenReadWriteExclusive(const std::string& hostPath, bool* created);
   // Limits this object to `length` bytes from `offset` of the file and moves to its start.
   void SetWindow(uint64_t offset, uint64_t length);
@@ -37,6 +41,8 @@ class CFile {
   virtual int64_t Seek(int64_t offset, SeekOrigin origin);
   virtual uint64_t GetPosition() const { return m_pos; }
   virtual uint64_t GetLength() const;
+  // Cuts or extends the whole file (not a window) to length bytes.
+  bool SetLength(uint64_t length);
   // Pushes written data to the disk; false when that fails.
   virtual bool Flush();
   virtual void Close();
@@ -73,3 +79,16 @@ class CMemFile : public CFile {
   uint32_t m_size = 0;
   uint64_t m_pos = 0;
 };
+
+enum class WholeFileResult {
+  kRead,        // out holds the file
+  kMissing,     // no file of that name (or it cannot be opened)
+  kNotRegular,  // a folder, FIFO, device or socket in its place
+  kTooLarge,    // more than the limit
+};
+
+// Reads a whole regular file of at most maxSize bytes into out (cleared unless kRead). The file
+// is opened without blocking, so a FIFO or device under its name is refused instead of waited
+// on, and a file that grows past the limit while it is read counts as too large.
+WholeFileResult ReadWholeRegularFile(const std::string& hostPath, size_t maxSize,
+                                     std::vector<uint8_t>& out);

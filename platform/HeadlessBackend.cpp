@@ -157,6 +157,12 @@ bool CHeadlessBackend::HasPendingEvent() {
   return !m_events.empty();
 }
 
+bool CHeadlessBackend::IsClosePending() {
+  for (const PlatformEvent& e : m_events)
+    if (e.type == PlatformEventType::Close) return true;
+  return false;
+}
+
 bool CHeadlessBackend::WaitForEvent(uint32_t) {
   if (!m_events.empty()) return true;
   if (m_waitHook && m_waitHook()) return true;

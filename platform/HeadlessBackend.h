@@ -93,6 +93,7 @@ class CHeadlessBackend : public CPlatformBackend {
   void PresentCanvas(const uint8_t* pixels, int32_t pitch, const PlatformRect& rect) override;
   bool PollEvent(PlatformEvent& event) override;
   bool HasPendingEvent() override;
+  bool IsClosePending() override;
   bool WaitForEvent(uint32_t timeoutMs) override;
   void WakeUp() override {}
   bool IsKeyDown(uint32_t vk) override;

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/File.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,14 +93,14 @@ std::string ResolveLocalPath(const std::string& path) {
 bool CIniFile::Load(const std::string& path) {
   m_lines.clear();
   m_crlf = true;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  Parse(text);
+  std::vector<uint8_t> bytes;
+  WholeFileResult result = ReadWholeRegularFile(path, kMaxFileSize, bytes);
+  if (result == WholeFileResult::kTooLarge || result == WholeFileResult::kNotRegular)
+    std::fprintf(stderr, "quorvane: %s is %s; it is read as empty\n", path.c_str(),
+                 result == WholeFileResult::kTooLarge ? "too large for a setup file"
+                                                      : "not a regular file");
+  if (result != WholeFileResult::kRead) return false;
+  Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return true;
 }
 
@@ -197,7 +199,9 @@ bool CIniFile::Save(const std::string& path) const {
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+  // The file keeps its permissions; whatever else stood under the name (a FIFO, a device, a
+  // link's target) lends none, and is replaced rather than written through.
+  if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fchmod(fd, st.st_mode & 0777);
   else fchmod(fd, 0644);
   size_t done = 0;
   while (done < text.size()) {

@@ -3,13 +3,18 @@
 // other line of the file as it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CIniFile {
  public:
-  // Reads the file; a missing or unreadable file is an empty document (false).
+  // A setup file is a few hundred bytes; a larger one is damaged.
+  static constexpr size_t kMaxFileSize = 64 * 1024;
+
+  // Reads the file; a missing or unreadable file, one that is not a regular file (a FIFO or a
+  // device is not waited on) and one larger than kMaxFileSize is an empty document (false).
   bool Load(const std::string& path);
   void Parse(std::string_view text);
   // Value of key in section, trimmed and without one pair of enclosing quotes; def when either

@@ -74,6 +74,9 @@ class CPlatformBackend {
   virtual bool PollEvent(PlatformEvent& event) = 0;
   // True when an event is pending (does not take it).
   virtual bool HasPendingEvent() = 0;
+  // True when a close request (the window's close box, a quit signal) waits among the pending
+  // events; it stays queued for the message loop. Long effects end early on it.
+  virtual bool IsClosePending() { return false; }
   // Waits until an event may be pending or timeoutMs passed. False means no event can ever come
   // (headless with an empty script): the message loop then ends.
   virtual bool WaitForEvent(uint32_t timeoutMs) = 0;

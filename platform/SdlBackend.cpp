@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "platform/CursorFile.h"
+#include "platform/File.h"
 #include "platform/InstanceLock.h"
 #include "platform/ShiftJis.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
+
+// Icon files are a few kilobytes; anything beyond this is not an icon the window could use.
+constexpr size_t kMaxIconFileSize = 4u << 20;
 
 std::atomic<CSdlBackend*> s_instance{nullptr};
 // Set by the signal a second start sends; read on the game thread.
@@ -511,6 +515,17 @@ bool CSdlBackend::HasPendingEvent() {
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
+bool CSdlBackend::IsClosePending() {
+  if (m_initialised) {
+    // Everything SDL holds is translated in order, so the loop later sees it as it came.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+  }
+  for (const PlatformEvent& e : m_pending)
+    if (e.type == PlatformEventType::Close) return true;
+  return false;
+}
+
 bool CSdlBackend::WaitForEvent(uint32_t timeoutMs) {
   if (!m_initialised) return false;
   if (!m_pending.empty()) return true;
@@ -622,13 +637,9 @@ void CSdlBackend::SetCursor(CursorHandle cursor) {
 }
 
 IconHandle CSdlBackend::LoadIconFile(const std::string& path, int32_t size) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
+  // A FIFO or device named by the setup file is not waited on.
   std::vector<uint8_t> bytes;
-  uint8_t buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < (1u << 22)) bytes.insert(bytes.end(), buf, buf + n);
-  std::fclose(f);
+  if (ReadWholeRegularFile(path, kMaxIconFileSize, bytes) != WholeFileResult::kRead) return nullptr;
   DecodedCursor decoded;
   if (!DecodeCursorFile(bytes.data(), bytes.size(), decoded, size)) return nullptr;
   // Icons live as long as the process; the window keeps a copy of the one it shows.

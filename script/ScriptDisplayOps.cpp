@@ -227,9 +227,10 @@ uint32_t CScriptEngine::CmdStretchVram(int) {
   uint8_t mode = ReadU8();
   int32_t v[10];
   for (int32_t& value : v) value = ReadValue();
+  // Positions and sizes are script values: their sums saturate instead of overflowing.
   if (mode <= 1)
-    d.StretchVram(mode, v[0], SurfaceRect{v[1], v[2], v[1] + v[3], v[2] + v[4]}, v[5],
-                   SurfaceRect{v[6], v[7], v[6] + v[8], v[7] + v[9]});
+    d.StretchVram(mode, v[0], RectFromSize(v[1], v[2], v[3], v[4]), v[5],
+                   RectFromSize(v[6], v[7], v[8], v[9]));
   return SkipInstruction();
 }
 
@@ -239,8 +240,8 @@ uint32_t CScriptEngine::CmdScrollBox(int) {
   int32_t v[13];  // slot, limit x y w h, box x y w h, start x y, end x y
   for (int32_t& value : v) value = ReadValue();
   int32_t duration = ReadValue() & 0xFFFF;
-  SurfaceRect limit{v[1], v[2], v[1] + v[3], v[2] + v[4]};
-  SurfaceRect box{v[5], v[6], v[5] + v[7], v[6] + v[8]};
+  SurfaceRect limit = RectFromSize(v[1], v[2], v[3], v[4]);
+  SurfaceRect box = RectFromSize(v[5], v[6], v[7], v[8]);
   if (d.StartScrollBox(mode, v[0], limit, box, SurfacePoint{v[9], v[10]},
                         SurfacePoint{v[11], v[12]}, duration))
     return 1;  // the scroll box ends the instruction

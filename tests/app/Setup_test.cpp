@@ -1,10 +1,14 @@
 // The setup file: defaults, the nine UserSetup fields, the voice-archive rule and writing back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
+#include <string>
 
 #include "app/GameApp.h"
+#include "tests/support/FifoRescue.h"
 #include "tests/support/ShellFixture.h"
 
 namespace {
@@ -98,6 +102,32 @@ TEST_F(ShellTest, SetupFileOfAnotherCaseIsUsed) {
   g_theApp.WriteSetup();
   // Written back into the same file, with its own line ends.
   EXPECT_EQ(ReadGameFile("moldan.suf"), "[GameInfo]\nUserSetup=1,1,1,1,9,9,9,9,1\nWndPos=110,74\n");
+}
+
+// A FIFO or a device in place of the setup file, or one far too large, gives the defaults at
+// once, and the setup written at exit replaces it with a regular file.
+TEST_F(ShellTest, HostileSetupFileGivesDefaultsWithoutWaiting) {
+  const std::string path = m_folder + "MOLDAN.SUF";
+  for (const char* kind : {"fifo", "device", "huge"}) {
+    std::filesystem::remove(path);
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (std::string(kind) == "device") {
+      ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+    } else {
+      WriteGameFile("MOLDAN.SUF", "[GameInfo]\r\nUserSetup=1,0,1,1,9,9,9,9,0\r\n" + std::string(1 << 20, ';'));
+    }
+    MakeGameFolder("VOICE");
+    ASSERT_EQ(chdir(m_folder.c_str()), 0);
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(path, [] { g_theApp.ReadSetup(); })) << kind;
+    EXPECT_EQ(g_theApp.m_voiceLevel, 128) << kind;
+    EXPECT_EQ(g_theApp.m_fullScreen, 0) << kind;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(path, [] { g_theApp.WriteSetup(); })) << kind;
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << kind;
+    EXPECT_NE(ReadGameFile("MOLDAN.SUF").find("UserSetup=0,1,1,1,128,128,128,3,1"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageQueue.h"
@@ -16,6 +20,7 @@
 #include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/ShellFixture.h"
+#include "tools/lib/QsxAssembler.h"
 
 namespace {
 
@@ -174,6 +179,41 @@ TEST_F(ShellTest, StartCreatesTheWindowInOrder) {
   EXPECT_EQ(g_gameClock.m_now, 0u);
 }
 
+// A save file the start had to keep aside or refuse is reported once, with an exclamation.
+class SaveFileReportTest : public ShellTest {
+ protected:
+  // The texts of the message boxes the start showed, as UTF-8.
+  std::vector<std::string> StartAndReadMessages() {
+    EXPECT_TRUE(StartApp());
+    std::vector<std::string> texts;
+    for (const RecordedMessageBox& box : m_backend.MessageBoxes()) {
+      texts.push_back(SjisToUtf8(box.textSjis));
+      EXPECT_EQ(box.flags, kMbOk | kMbIconExclamation);
+    }
+    return texts;
+  }
+};
+
+TEST_F(SaveFileReportTest, UsableOrMissingFileSaysNothing) { EXPECT_TRUE(StartAndReadMessages().empty()); }
+
+TEST_F(SaveFileReportTest, DamagedFileKeptAside) {
+  WriteGameFile("MOLDAN.SAV", "short");
+  auto texts = StartAndReadMessages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("MOLDAN.SAV.damaged として残し"), std::string::npos) << texts[0];
+  EXPECT_EQ(ReadGameFile("MOLDAN.SAV.damaged"), "short");
+}
+
+TEST_F(SaveFileReportTest, LinkOutOfTheFolderRefused) {
+  const std::string outside = m_folder + "../qv_outside_" + std::to_string(getpid()) + ".sav";
+  ASSERT_EQ(symlink(outside.c_str(), (m_folder + "MOLDAN.SAV").c_str()), 0);
+  auto texts = StartAndReadMessages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("通常のファイルではない"), std::string::npos) << texts[0];
+  EXPECT_FALSE(g_saveFile.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(outside));
+}
+
 TEST_F(ShellTest, FailedWindowCreationEndsQuietly) {
   m_backend.SetWindowCreationFails(true);
   EXPECT_FALSE(StartApp());
@@ -250,6 +290,36 @@ TEST_F(ShellTest, RunLoopIdlesUntilTheWindowCloses) {
 }  // namespace
 
 namespace {
+
+// A close request while a script runs a fade of many hours and then a long quake: each ends at
+// once, and the program closes as usual, writing the setup file.
+TEST_F(ShellTest, CloseDuringLongEffectsClosesAsUsual) {
+  for (const char* effect : {"84 v:500000000 v:-1 u8:0 u8:0 u8:255",  // fade to blue
+                             "87 u8:19 v:1 v:0 v:0 v:800 v:600 v:500000000 v:0 v:0",  // transition
+                             "99 v:100000 v:5 v:5 v:500000000",  // quake
+                             "98 u8:0 v:2 v:0 v:0 v:1600 v:600 v:0 v:0 v:800 v:600 v:0 v:0 v:800 v:0 v:65535"}) {
+    TearDown();
+    SetUp();
+    std::vector<uint8_t> start = BuildQsx(std::string("80 v:2 v:1600 v:600\n81 v:0 v:0 v:0\n") + effect +
+                                          "\nhalt\n");
+    WriteGameFile("QSX/START.qsx", std::string(start.begin(), start.end()));
+    int passes = 0;
+    const uint32_t begin = m_backend.GetTimeMs();
+    m_backend.SetPassHook([&] {
+      m_backend.AdvanceTime(5);
+      if (++passes == 40) {
+        PlatformEvent close;
+        close.type = PlatformEventType::Close;
+        m_backend.PushEvent(close);
+      }
+    });
+    EXPECT_EQ(g_theApp.Run(), 0) << effect;
+    EXPECT_LT(passes, 400) << effect;
+    EXPECT_LT(m_backend.GetTimeMs() - begin, 5000u) << effect;
+    EXPECT_EQ(g_mainWnd, nullptr) << effect;
+    EXPECT_FALSE(ReadGameFile("MOLDAN.SUF").empty()) << effect;
+  }
+}
 
 TEST_F(ShellTest, SmallServicesOfTheMainWindow) {
   g_theApp.m_scenarioFolder = ".\\";

@@ -77,6 +77,33 @@ TEST_F(DisplayTest, SetupAcceptsOnlySlotsInRange) {
   EXPECT_EQ(m_display.GetVram(5), nullptr);
 }
 
+// All slots together stay under the budget: a set-up or a picture beyond it fails as a failed
+// allocation does, and what fits (also after a slot was freed) is still made.
+TEST_F(DisplayTest, SlotsStayUnderTheMemoryBudget) {
+  EXPECT_GE(CDisplay::DefaultVramBudget(), uint64_t{64} << 20);
+  EXPECT_LE(CDisplay::DefaultVramBudget(), uint64_t{1} << 30);
+  // Slots 0 and 1 hold 800x600 without alpha (1,920,000 bytes each); room for 1,000,000 more.
+  const uint64_t screens = 2 * 800 * 600 * 4;
+  m_display.SetVramBudget(screens + 1000000);
+  EXPECT_EQ(m_display.SetupVram(2, 400, 400), 1);  // 800,000 with its alpha plane
+  EXPECT_EQ(m_display.SetupVram(3, 200, 201), 0);  // 201,000 more would pass the budget
+  EXPECT_EQ(m_display.GetVram(3), nullptr);
+  EXPECT_EQ(m_display.SetupVram(3, 200, 200), 1);  // exactly the budget
+  EXPECT_EQ(m_display.GetVramBytes(-1), screens + 1000000);
+  // Setting a slot up again counts only its new size.
+  EXPECT_EQ(m_display.SetupVram(2, 400, 400), 1);
+  m_host.AddPicture("wide.pxq", 500, 400, [](int32_t, int32_t) { return 0x102030u; });
+  EXPECT_EQ(m_display.LoadImageToVram(2, "wide"), 0);  // would grow slot 2 past the budget
+  EXPECT_EQ(m_display.GetVram(2)->GetWidth(), 400);
+  ASSERT_EQ(m_display.SetupVram(3, 0, 0), 1);
+  EXPECT_EQ(m_display.LoadImageToVram(2, "wide"), 1);
+  // Eleven slots of 16384x16384 are refused long before memory runs out.
+  m_display.SetVramBudget(CDisplay::DefaultVramBudget());
+  int made = 0;
+  for (int32_t slot = 10; slot < 21; ++slot) made += m_display.SetupVram(slot, 16384, 16384);
+  EXPECT_EQ(made, 0);
+}
+
 TEST_F(DisplayTest, FillsUseTheSlotModulo128AndBlackIsTransparent) {
   ASSERT_EQ(m_display.SetupVram(3, 4, 4), 1);
   struct Case {

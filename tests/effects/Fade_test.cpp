@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Fade.h"
+#include "graphics/TransitionClock.h"
 #include "tests/support/EffectFakeScreen.h"
 
 namespace {
@@ -83,4 +84,41 @@ TEST_F(FadeTest, EffectThreadFormGivesUpWhileClosing) {
   EXPECT_LT(Now() - start, 200u);
   EXPECT_EQ(m_screen.Count('R'), 0u);
   EXPECT_EQ(Pixel(*shown, 5, 5), 0xFFFFFFu);
+}
+
+// A view origin at the ends of the int32 range (a script value) leaves the picture as it was:
+// nothing of the window lies inside it, and nothing overflows on the way.
+TEST_F(FadeTest, OriginAtTheEndsOfTheRangeTouchesNothing) {
+  auto shown = MakePattern(800, 600, 2);
+  auto picture = MakePattern(800, 600, 3);
+  m_screen.SetShown(shown.get());
+  const SurfacePoint origins[] = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX - 100, 0}};
+  for (SurfacePoint origin : origins) {
+    ASSERT_TRUE(RunColorFade(m_screen, {shown.get(), origin, nullptr, 50, 255, 0, 0, false}));
+    ASSERT_TRUE(RunColorFade(m_screen, {shown.get(), origin, picture.get(), 50, 0, 0, 0, false}));
+    EXPECT_EQ(Pixel(*shown, 0, 0), Pattern(0, 0, 2));
+    EXPECT_EQ(Pixel(*shown, 799, 599), Pattern(799, 599, 2));
+  }
+}
+
+// A close request waiting among the window's events ends a fade at once with its end state,
+// however long the script made it, and stays queued for the message loop.
+TEST_F(FadeTest, CloseRequestEndsTheFadeAtOnce) {
+  auto shown = MakePattern(800, 600, 2);
+  m_screen.SetShown(shown.get());
+  AdvancePerPump(1);
+  uint32_t start = Now();
+  bool pushed = false;
+  m_onPump = [&] {
+    if (!pushed && Now() - start >= 300) {
+      pushed = true;
+      PlatformEvent close;
+      close.type = PlatformEventType::Close;
+      m_backend.PushEvent(close);
+    }
+  };
+  ASSERT_TRUE(RunColorFade(m_screen, {shown.get(), {0, 0}, nullptr, kMaxEffectDurationMs, 0, 0, 255, false}));
+  EXPECT_LT(Now() - start, 1000u);
+  EXPECT_EQ(Pixel(*shown, 400, 300), 0x0000FFu);
+  EXPECT_TRUE(m_backend.IsClosePending());
 }

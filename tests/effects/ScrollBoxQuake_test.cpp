@@ -189,3 +189,26 @@ TEST(Quake, RefusedAndNegativeAmplitudes) {
   EXPECT_EQ(q.m_quakeBand[1], 0);
   EXPECT_EQ(q.QuakeUpdate(100), CQuake::StepResult::kEnded);
 }
+
+// Limits and boxes from script values far outside the slot and the window: every edge is held
+// to the surface and the window before a size or corner is worked out from them.
+TEST_F(ScrollBoxTest, ExtremeRectanglesAreHeldToTheSlotAndTheWindow) {
+  const struct {
+    SurfaceRect limit, box;
+    bool starts;
+  } cases[] = {
+      {{INT32_MAX, 0, INT32_MIN, 600}, {0, 0, 800, 600}, false},
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 800, 600}, true},
+      {{0, 0, 1600, 600}, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, true},
+      {{INT32_MIN, 0, INT32_MIN, 600}, {INT32_MAX, 0, INT32_MIN, 600}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(m_box.StartScrollBox(0, 5, c.limit, c.box, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, 100),
+              c.starts);
+    if (!c.starts) continue;
+    EXPECT_GE(m_box.m_boxView.left, 0);
+    EXPECT_LE(m_box.m_boxView.right, 1600);
+    Tick(200);
+    m_box.ScrollBoxDrag(kMkLButton, {INT32_MAX, INT32_MIN});
+  }
+}

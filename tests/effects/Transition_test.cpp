@@ -2,10 +2,12 @@
 // positions from the effects' formulas, skip requests, and slots smaller than the screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 
 #include "graphics/Transition.h"
+#include "graphics/TransitionClock.h"
 #include "graphics/TransitionEffects.h"
 #include "tests/support/EffectFakeScreen.h"
 
@@ -404,4 +406,61 @@ TEST_F(TransitionTest, FullScreenEffectsOnSlotsSmallerThanTheScreen) {
       Run(effect, 300, {0, 0, 1, 1}, {0, 0}, 0, 30, effect == 27 ? 2 : 0, 100);
       ExpectWholeSource(true);
     }
+}
+
+// Every effect with script values at the ends of the int32 range for its area, its destination,
+// its view origin and its own parameters: no arithmetic on them may overflow (the sanitizer
+// build stops at the first that does), and each ends in bounded time.
+TEST_F(TransitionTest, ExtremeOperandsOverflowNothing) {
+  const int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  const struct {
+    int32_t x, y, w, h, dx, dy;
+  } areas[] = {
+      {kMax, kMax, kMax, kMax, kMax, kMax},
+      {kMin, kMin, kMax, kMax, kMin, kMin},
+      {0, 0, kMax, kMax, kMin, kMax},
+      {-10, -10, kMin, kMin, 10, 10},
+  };
+  const int32_t params[][4] = {{kMax, kMax, kMax, kMax}, {kMin, kMin, kMin, kMin}, {1, kMax, -1, kMin}};
+  AdvancePerPump(5);
+  for (int32_t effect = 0; effect <= 27; ++effect) {
+    for (const auto& a : areas) {
+      for (const auto& p : params) {
+        for (SurfacePoint origin : {SurfacePoint{0, 0}, SurfacePoint{kMax, kMin}}) {
+          Prepare(64, 48, 80, 60);
+          CTransitionEffects fx(&m_screen);
+          uint32_t start = Now();
+          fx.Run(*m_source, *m_shown, origin, a.x, a.y, a.w, a.h, a.dx, a.dy, 200, p[0], p[1], p[2],
+                 p[3], effect);
+          EXPECT_LT(Now() - start, 5000u) << "effect " << effect;
+        }
+      }
+    }
+  }
+}
+
+// A close request waiting among the window's events ends every effect at once with its final
+// picture and stays queued, however long the script made the effect.
+TEST_F(TransitionTest, CloseRequestEndsEveryEffectAtOnce) {
+  PlatformEvent close;
+  close.type = PlatformEventType::Close;
+  for (int32_t effect = 0; effect <= 27; ++effect) {
+    Prepare(800, 600, 800, 600);
+    m_backend.PushEvent(close);
+    uint32_t start = Now();
+    Run(effect, kMaxEffectDurationMs, {0, 0, 800, 600}, {0, 0}, 10, 60, 4, 1000);
+    EXPECT_LT(Now() - start, 100u) << effect;
+    EXPECT_TRUE(m_backend.IsClosePending());
+    PlatformEvent taken;
+    while (m_backend.PollEvent(taken)) {
+    }
+  }
+}
+
+TEST(EffectDuration, ScriptDurationsAreHeldToAMinute) {
+  EXPECT_EQ(ScaleEffectDuration(INT32_MAX, 0, false), kMaxEffectDurationMs);
+  EXPECT_EQ(ScaleEffectDuration(INT32_MIN, 0, false), -kMaxEffectDurationMs);
+  EXPECT_EQ(ScaleEffectDuration(120000, 50, false), 60000);
+  EXPECT_EQ(ScaleEffectDuration(3000, 50, false), 1500);
+  EXPECT_EQ(ScaleEffectDuration(INT32_MAX, 0, true), 0);
 }

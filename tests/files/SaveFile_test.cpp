@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
 
 #include "FilesTestDir.h"
+#include "tests/support/FifoRescue.h"
 #include "tools/lib/SaveFileImage.h"
 
 namespace {
@@ -79,17 +84,107 @@ TEST(SaveFile, HeldExclusively) {
   EXPECT_TRUE(second.Open(path.c_str()));
 }
 
-TEST(SaveFile, ShortExistingFileIsReadAsFarAsItGoes) {
+TEST(SaveFile, BadPathsAreRefused) {
   CTestDir dir;
-  dir.WriteBytes("MOLDAN.SAV", std::vector<uint8_t>(100, 7));
   CSaveFile save;
-  ASSERT_TRUE(save.Open((dir.Root() + "/MOLDAN.SAV").c_str()));
-  EXPECT_EQ(save.m_header.firstDataOffset, 0x07070707u);
-  EXPECT_EQ(save.m_header.autoAdvanceWait, 0);
-  EXPECT_EQ(save.m_directory[0].offset, 0u);
   EXPECT_FALSE(save.Open((dir.Root() + "/nofolder/MOLDAN.SAV").c_str()));
   EXPECT_FALSE(save.Open((dir.Root() + "/" + std::string(300, 'x')).c_str()));  // too long
   EXPECT_FALSE(save.IsOpen());
+}
+
+// A file the engine cannot read as a save file is copied beside it before the new one is
+// written over it; an earlier copy is never replaced.
+TEST(SaveFile, DamagedFileIsKeptBesideItBeforeANewOneStarts) {
+  std::vector<uint8_t> valid = GoldenNewFile(0xFF);
+  valid.resize(7440 + 30, 9);  // with a block behind the directory
+  auto patched = [&](size_t at, uint8_t value) {
+    std::vector<uint8_t> b = valid;
+    b[at] = value;
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"shorter than the header", std::vector<uint8_t>(100, 7)},
+      {"header but no directory", std::vector<uint8_t>(valid.begin(), valid.begin() + 3344)},
+      {"one byte short of the directory", std::vector<uint8_t>(valid.begin(), valid.begin() + 7439)},
+      {"data offset not 7440", patched(0, 0x11)},
+      {"entry count not 64", patched(4, 63)},
+  };
+  for (const auto& c : cases) {
+    CTestDir dir;
+    dir.WriteBytes("MOLDAN.SAV", c.bytes);
+    dir.Write("MOLDAN.SAV.damaged", "an earlier copy");
+    CSaveFile save;
+    ASSERT_TRUE(save.Open((dir.Root() + "/MOLDAN.SAV").c_str())) << c.what;
+    EXPECT_EQ(save.GetOpenNote(), SaveFileOpenNote::kDamagedKept) << c.what;
+    EXPECT_EQ(save.GetKeptDamagedPath(), dir.Path("MOLDAN.SAV.damaged.2")) << c.what;
+    EXPECT_EQ(FileBytes(dir.Path("MOLDAN.SAV.damaged.2")), c.bytes) << c.what;
+    EXPECT_EQ(FileBytes(dir.Path("MOLDAN.SAV.damaged")), Bytes("an earlier copy"));
+    EXPECT_EQ(FileBytes(dir.Path("MOLDAN.SAV")), GoldenNewFile(0x00)) << c.what;
+    EXPECT_EQ(save.m_header.autoAdvanceWait, 13);
+  }
+  // A usable file, long or exactly header and directory, is opened as it is.
+  for (size_t size : {valid.size(), size_t{7440}}) {
+    CTestDir dir;
+    std::vector<uint8_t> bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
+    dir.WriteBytes("MOLDAN.SAV", bytes);
+    CSaveFile save;
+    ASSERT_TRUE(save.Open((dir.Root() + "/MOLDAN.SAV").c_str()));
+    EXPECT_EQ(save.GetOpenNote(), SaveFileOpenNote::kNone);
+    EXPECT_EQ(save.GetKeptDamagedPath(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("MOLDAN.SAV.damaged")));
+    save.Close();
+    EXPECT_EQ(FileBytes(dir.Path("MOLDAN.SAV")), bytes);
+  }
+}
+
+TEST(SaveFile, DamagedFileThatCannotBeCopiedIsLeftAlone) {
+  CTestDir dir;
+  dir.WriteBytes("MOLDAN.SAV", std::vector<uint8_t>(100, 7));
+  dir.MakeFolder("MOLDAN.SAV.damaged");  // every name a copy could take is in use
+  for (int n = 2; n <= 99; ++n) dir.Write("MOLDAN.SAV.damaged." + std::to_string(n), "taken");
+  CSaveFile save;
+  EXPECT_FALSE(save.Open((dir.Root() + "/MOLDAN.SAV").c_str()));
+  EXPECT_EQ(save.GetOpenNote(), SaveFileOpenNote::kDamagedNotKept);
+  EXPECT_FALSE(save.IsOpen());
+  EXPECT_FALSE(save.Flush());
+  EXPECT_EQ(FileBytes(dir.Path("MOLDAN.SAV")), std::vector<uint8_t>(100, 7));
+}
+
+// Whatever stands under the save file's name that is not a regular file of the folder is
+// refused, and what it leads to is neither read nor written.
+TEST(SaveFile, LinksAndSpecialFilesAreRefused) {
+  CTestDir outside;
+  outside.WriteBytes("victim", std::vector<uint8_t>(100, 7));
+  CTestDir dir;
+  dir.WriteBytes("inside.sav", GoldenNewFile(0xFF));
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"link out of the folder", [&](const std::string& p) { ASSERT_EQ(symlink(outside.Path("victim").c_str(), p.c_str()), 0); }},
+      {"link inside the folder", [&](const std::string& p) { ASSERT_EQ(symlink("inside.sav", p.c_str()), 0); }},
+      {"dangling link", [&](const std::string& p) { ASSERT_EQ(symlink(outside.Path("new").c_str(), p.c_str()), 0); }},
+      {"FIFO", [&](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", [&](const std::string& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.Path("MOLDAN.SAV");
+    std::filesystem::remove_all(path);
+    c.make(path);
+    CSaveFile save;
+    bool opened = true;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(path, [&] { opened = save.Open(path.c_str()); })) << c.what;
+    EXPECT_FALSE(opened) << c.what;
+    EXPECT_EQ(save.GetOpenNote(), SaveFileOpenNote::kRefused) << c.what;
+    EXPECT_FALSE(save.Flush());
+  }
+  EXPECT_EQ(FileBytes(outside.Path("victim")), std::vector<uint8_t>(100, 7));
+  EXPECT_FALSE(std::filesystem::exists(outside.Path("new")));
+  EXPECT_EQ(FileBytes(dir.Path("inside.sav")), GoldenNewFile(0xFF));
 }
 
 class SaveFileResize : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/ImageDecoder.h"
+#include "tests/support/AllocationWatch.h"
 #include "tools/lib/PngWriter.h"
 
 namespace {
@@ -148,6 +149,86 @@ TEST(PngDecoder, RefusesPaletteDamagedAndOversizePictures) {
   crc ^= 0xFFFFFFFFu;
   for (int i = 0; i < 4; ++i) wide[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
   EXPECT_FALSE(DecodePng(wide.data(), wide.size()));
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (24 - 8 * i)));
+}
+
+// A chunk with a valid CRC; `claimed` is the length written in front of it when it is to lie.
+std::vector<uint8_t> Chunk(const char* type, const std::vector<uint8_t>& body, int64_t claimed = -1) {
+  std::vector<uint8_t> out;
+  PutBe32(out, claimed < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(claimed));
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), body.begin(), body.end());
+  PutBe32(out, Crc32(out.data() + 4, out.size() - 4));
+  return out;
+}
+
+// The picture's own chunks with `extra` put right after its header chunk (signature 8 bytes,
+// header chunk 25 bytes).
+std::vector<uint8_t> WithChunkAfterHeader(const std::vector<uint8_t>& png, const std::vector<uint8_t>& extra) {
+  std::vector<uint8_t> out(png.begin(), png.begin() + 33);
+  out.insert(out.end(), extra.begin(), extra.end());
+  out.insert(out.end(), png.begin() + 33, png.end());
+  return out;
+}
+
+// A chunk that claims almost 2 GB and then ends: the library must refuse it without first
+// allocating what it claims.
+TEST(PngDecoder, OversizeChunkClaimsAllocateNothingLarge) {
+  if (!CAllocationWatch::IsAvailable()) GTEST_SKIP() << "needs the sanitizer's allocation hooks";
+  const auto picture = SmallPng(PngKind::kRgba);
+  const char* types[] = {"sPLT", "tEXt", "zTXt", "iTXt", "iCCP", "eXIf", "quKx", "PLTE"};
+  for (const char* type : types) {
+    std::vector<uint8_t> file(picture.begin(), picture.begin() + 33);
+    PutBe32(file, 0x73737373u);
+    file.insert(file.end(), type, type + 4);
+    CAllocationWatch watch;
+    EXPECT_FALSE(DecodePng(file.data(), file.size())) << type;
+    EXPECT_LT(watch.GetLargestBlock(), size_t{1} << 20) << type;
+  }
+  // The same 41-byte file in the test writer's palette reader.
+  auto palette = SmallPng(PngKind::kPalette);
+  std::vector<uint8_t> file(palette.begin(), palette.begin() + 33);
+  PutBe32(file, 0x73737373u);
+  file.insert(file.end(), {'s', 'P', 'L', 'T'});
+  ASSERT_EQ(file.size(), 41u);
+  CAllocationWatch watch;
+  IndexedImage image;
+  EXPECT_FALSE(ReadIndexedPng(file.data(), file.size(), image));
+  EXPECT_LT(watch.GetLargestBlock(), size_t{1} << 20);
+}
+
+// Ancillary chunks the engine does not use are skipped, many or large, without changing a pixel.
+TEST(PngDecoder, SkippedAncillaryChunksLeaveThePictureAlone) {
+  const auto plain = SmallPng(PngKind::kRgba);
+  auto expected = DecodePng(plain.data(), plain.size());
+  ASSERT_TRUE(expected);
+  std::vector<uint8_t> chunks;
+  for (int i = 0; i < 200; ++i) {  // more text chunks than the library keeps
+    auto c = Chunk("tEXt", {'K', 0, 'v', static_cast<uint8_t>(i)});
+    chunks.insert(chunks.end(), c.begin(), c.end());
+  }
+  auto big = Chunk("sPLT", std::vector<uint8_t>(200 * 1024, 7));  // larger than any chunk limit
+  chunks.insert(chunks.end(), big.begin(), big.end());
+  auto gamma = Chunk("gAMA", {0, 0, 0x27, 0x10});  // 0.1: would change pixels if applied
+  chunks.insert(chunks.end(), gamma.begin(), gamma.end());
+  auto file = WithChunkAfterHeader(plain, chunks);
+  auto s = DecodePng(file.data(), file.size());
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->GetWidth(), expected->GetWidth());
+  EXPECT_EQ(std::vector<uint8_t>(s->GetBits(), s->GetBits() + 6 * 5 * 4),
+            std::vector<uint8_t>(expected->GetBits(), expected->GetBits() + 6 * 5 * 4));
 }
 
 }  // namespace

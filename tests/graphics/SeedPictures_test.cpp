@@ -1,4 +1,5 @@
-// The checked-in fuzz seeds (made with qvpic) are the pictures they claim to be.
+// The checked-in fuzz seeds (made with qvpic) are the pictures they claim to be; the damaged
+// ones are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,8 @@ TEST(SeedPictures, DecodeAsTheirKind) {
     for (const auto& entry : std::filesystem::directory_iterator(corpus / kind)) {
       std::vector<uint8_t> data = ReadFile(entry.path());
       std::string name = entry.path().filename().string();
-      bool palette = name == "pal.png";  // refused on purpose
+      // Refused on purpose: the palette picture and the damaged files.
+      bool palette = name == "pal.png" || name.rfind("damaged-", 0) == 0;
       std::unique_ptr<CDibSurface> s = std::string(kind) == "pxq"   ? decoder.DecodePxq(data.data(), data.size())
                                        : std::string(kind) == "png" ? DecodePng(data.data(), data.size())
                                                                     : decoder.LoadTaggedImage(data.data(), data.size());

@@ -2,12 +2,16 @@
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/SdlBackend.h"
+#include "tests/support/FifoRescue.h"
 
 namespace {
 
@@ -90,6 +94,59 @@ TEST(IniFile, FilesOnDisk) {
   EXPECT_EQ(files, 1);
   // A folder that cannot be written reports the failure.
   EXPECT_FALSE(WriteIniString(dir + "/no/such/folder/X.INI", "A", "B", "x"));
+  std::filesystem::remove_all(dir);
+}
+
+// What a hostile game folder can put under the setup file's name: each is read as an empty
+// document at once, and writing the setup replaces it with a regular file.
+TEST(IniFile, HostileFilesAreReadAsEmptyWithoutWaiting) {
+  char tmpl[] = "/tmp/qviniXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  const std::string fifo = dir + "/fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.ini").c_str()), 0);
+  std::filesystem::create_directory(dir + "/folder.ini");
+  const std::string atLimit = "[A]\r\nB=x\r\n;" + std::string(CIniFile::kMaxFileSize - 12, 'p') + "\n";
+  ASSERT_EQ(atLimit.size(), CIniFile::kMaxFileSize);
+  std::ofstream(dir + "/limit.ini", std::ios::binary) << atLimit;
+  std::ofstream(dir + "/big.ini", std::ios::binary) << atLimit << ";";
+
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {{"fifo.ini", "none"}, {"zero.ini", "none"}, {"folder.ini", "none"},
+               {"big.ini", "none"},  {"limit.ini", "x"}};
+  for (const auto& c : cases) {
+    std::string value;
+    const std::string path = dir + "/" + c.name;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { value = ReadIniString(path, "A", "B", "none"); }))
+        << c.name;
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+  for (const char* name : {"fifo.ini", "zero.ini"}) {
+    const std::string path = dir + "/" + name;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { EXPECT_TRUE(WriteIniString(path, "A", "B", "y")); }));
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << name;
+    EXPECT_EQ(ReadIniString(path, "A", "B", "none"), "y");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The icon file the setup names is read the same way.
+TEST(IniFile, IconFileInPlaceOfAFifoIsNotWaitedOn) {
+  char tmpl[] = "/tmp/qviconXXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  const std::string fifo = dir + "/GAME.ICO";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  CSdlBackend backend;
+  IconHandle icon = nullptr;
+  EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { icon = backend.LoadIconFile(fifo, 32); }));
+  EXPECT_EQ(icon, nullptr);
   std::filesystem::remove_all(dir);
 }
 

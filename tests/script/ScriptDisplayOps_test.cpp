@@ -80,7 +80,8 @@ TEST(DisplayOps, FadesScaleByEffectSpeedAndSkip) {
       {"84 v:-999 v:3 u8:10 u8:20 u8:30", 50, false, "FadeColor(-499,3,10,20,30)", 255},
       {"84 v:1000 v:3 u8:10 u8:20 u8:30", 100, false, "FillVram(3,10,20,30)", 255},
       {"84 v:1000 v:3 u8:10 u8:20 u8:30", 0, true, "FillVram(3,10,20,30)", 255},
-      {"84 v:536870911 v:3 u8:0 u8:0 u8:0", 0, false, "FadeColor(536870911,3,0,0,0)", 255},
+      // No effect runs longer than a minute, whatever the script asks.
+      {"84 v:536870911 v:3 u8:0 u8:0 u8:0", 0, false, "FadeColor(60000,3,0,0,0)", 255},
       {"85 v:800 u8:1 u8:2 u8:3 u8:0", 0, false, "FadeColor(800,-1,1,2,3)", 255},
       {"85 v:800 u8:1 u8:2 u8:3 u8:0", 100, false, "FillVram(5,1,2,3)", 255},
       {"85 v:800 u8:1 u8:2 u8:3 u8:0", 0, true, "FillVram(5,1,2,3)", 255},
@@ -151,6 +152,30 @@ TEST(DisplayOps, OperandsReachTheDisplayAsGiven) {
     rig.Run(c.source);
     EXPECT_EQ(rig.Calls(), c.expected) << c.source;
     EXPECT_EQ(rig.engine.GetState(), 255) << c.source;
+  }
+}
+
+// Positions and sizes from variables at the ends of the int32 range add up without overflowing:
+// the far edges stop at the range's ends.
+TEST(DisplayOps, PositionPlusSizeSaturates) {
+  struct Case {
+    const char* source;
+    std::string expected;
+  } cases[] = {
+      {"97 u8:0 v:1 var:1 var:2 v:10 v:-1 v:2 v:-5 var:3 var:1 v:100",
+       "StretchVram(0,1,2147483647,-2147483648,2147483647,-2147483648,2,-5,2147483600,2147483642,"
+       "2147483647)"},
+      {"98 u8:0 v:3 var:1 var:1 v:1 v:1 var:2 var:2 v:-1 v:-1 v:0 v:0 v:0 v:0 v:5",
+       "StartScrollBox(0,3,2147483647,2147483647,2147483647,2147483647,-2147483648,-2147483648,"
+       "-2147483648,-2147483648,0,0,0,0,5)"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.engine.GetVars()->Set(1, INT32_MAX);
+    rig.engine.GetVars()->Set(2, INT32_MIN);
+    rig.engine.GetVars()->Set(3, 2147483600);
+    rig.Run(c.source);
+    EXPECT_EQ(rig.Calls(), c.expected) << c.source;
   }
 }
 

@@ -1,12 +1,12 @@
 #include "tools/lib/PngWriter.h"
 
-#include "graphics/ImageDecoder.h"
-
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+
+#include "graphics/PngLimits.h"
 
 namespace {
 
@@ -134,9 +134,7 @@ bool ReadIndexedRaw(const uint8_t* data, size_t length, int32_t* width, int32_t*
     return false;
   }
   png_set_read_fn(png, &src, SourceRead);
-  png_set_user_limits(png, 16384, 16384);
-  // Ancillary chunks are held whole in memory: a hostile length must not allocate gigabytes.
-  png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+  SetPngReadLimits(png);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) png_longjmp(png, 1);
   png_set_packing(png);
@@ -166,8 +164,7 @@ bool ReadIndexedRaw(const uint8_t* data, size_t length, int32_t* width, int32_t*
 }  // namespace
 
 bool ReadIndexedPng(const uint8_t* data, size_t length, IndexedImage& image) {
-  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0 || !PngChunksFit(data, length))
-    return false;
+  if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
   uint8_t* indices = nullptr;
   int32_t w = 0, h = 0;
   std::vector<uint8_t> palette(1024, 0);
