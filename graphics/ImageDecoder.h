@@ -30,10 +30,6 @@ class CImageDecoder {
 // alpha). Palette pictures are refused; greyscale and 16-bit ones are converted. Null on any
 // error the PNG library reports or a side outside 1..16384.
 std::unique_ptr<CDibSurface> DecodePng(const uint8_t* data, size_t length);
-// True when every chunk of the PNG file up to IEND lies inside its bytes. The PNG library
-// allocates a chunk's declared length before reading it, so a file whose lengths run past its
-// end is refused before the library sees it.
-bool PngChunksFit(const uint8_t* data, size_t length);
 
 // XORs length bytes of data with the 8-byte key made of the two scramble words (little-endian)
 // and the file's first 8 bytes. Applying it twice restores the data.
