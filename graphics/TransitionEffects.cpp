@@ -9,6 +9,7 @@
 #include "graphics/EffectKernels.h"
 #include "graphics/SurfaceKernels.h"
 #include "graphics/TransitionClock.h"
+#include "platform/ByteOrder.h"
 #include "platform/ShiftJis.h"
 
 namespace {
@@ -92,7 +93,7 @@ uint32_t CTransitionEffects::SourcePixel(int32_t x, int32_t y) const {
   const uint8_t* p = m_trSourceBytesPerPixel == 1
                          ? m_source->GetPalette() + row[m_trSourceRect.left + x] * 4
                          : row + (m_trSourceRect.left + x) * 4;
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+  return ReadLe32(p);  // the pixel word as the bytes B, G, R, A lie in memory
 }
 
 void CTransitionEffects::CopyPixel(int32_t x, int32_t y) {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "FilesTestDir.h"
 #include "files/CacheSource.h"
+#include "tests/support/FilesTestDir.h"
 
 namespace {
 

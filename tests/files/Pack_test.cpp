@@ -6,9 +6,9 @@
 #include <cstring>
 #include <functional>
 
-#include "FilesTestDir.h"
 #include "files/OldPackSource.h"
 #include "files/PackSource.h"
+#include "tests/support/FilesTestDir.h"
 
 namespace {
 

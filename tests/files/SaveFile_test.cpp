@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "FilesTestDir.h"
 #include "tests/support/FifoRescue.h"
+#include "tests/support/FilesTestDir.h"
 #include "tools/lib/SaveFileImage.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "FilesTestDir.h"
 #include "files/DirSource.h"
 #include "files/OldPackSource.h"
 #include "files/PackSource.h"
+#include "tests/support/FilesTestDir.h"
 
 namespace {
 

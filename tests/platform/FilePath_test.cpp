@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include "FilesTestDir.h"
 #include "platform/ShiftJis.h"
+#include "tests/support/FilesTestDir.h"
 
 namespace {
 
