@@ -30,7 +30,10 @@ class FuzzHost : public CMessageWindowHost {
   uint32_t GetGameTime() override { return m_time; }
   bool IsCtrlDown() override { return m_ctrl; }
   int32_t GetLanguage() override { return m_language; }
-  int32_t GetVariable(int32_t index) override { return index * -104729; }
+  // Wraps in unsigned arithmetic: large, negative and INT_MIN-like values without overflow here.
+  int32_t GetVariable(int32_t index) override {
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(index) * 104729u);
+  }
   uint8_t GetVoiceFlags(int32_t character) override { return static_cast<uint8_t>(character); }
   std::unique_ptr<CDibSurface> LoadSurface(const char* name, bool) override {
     if (std::strcmp(name, "FW001") == 0) return nullptr;
