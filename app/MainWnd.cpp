@@ -12,6 +12,7 @@
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWndScriptHost.h"
+#include "app/MainWndSoundFiles.h"
 #include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
@@ -27,6 +28,8 @@
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
 #include "text/MessageWindowHolder.h"
+#include "sound/CdAudio.h"
+#include "sound/Mixer.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -41,9 +44,22 @@ int32_t QuitConfirmCallback(int32_t answer, void* window) {
   return 1;
 }
 
+namespace {
+
+// The CD player's end-of-fade request reaches the main window as a posted message, handled on
+// the game thread.
+class CMainWndCdHost final : public CCdHost {
+ public:
+  void PostStopRequest() override { PostAppMessage(kMsgCdFadeEnded); }
+};
+CMainWndCdHost g_cdHost;
+
+}  // namespace
+
 CMainWnd::CMainWnd()
     : m_displayHost(std::make_unique<CMainWndDisplayHost>(this)),
-      m_soundHost(std::make_unique<CMainWndSoundHost>(this)) {
+      m_soundHost(std::make_unique<CMainWndSoundHost>(this)),
+      m_soundFiles(std::make_unique<CMainWndSoundFiles>(*m_soundHost)) {
   m_accelerators = kAccelerators;
 }
 
@@ -72,6 +88,10 @@ CMainWnd::~CMainWnd() {
   }
   delete m_cursorSet;
   m_cursorSet = nullptr;
+  delete m_cdAudio;
+  m_cdAudio = nullptr;
+  delete m_mixer;
+  m_mixer = nullptr;
   // No desktop toolbars, choice layout mask or screen manager are built yet.
   delete m_clipRect;
   m_clipRect = nullptr;
@@ -100,9 +120,13 @@ int CMainWnd::CreateMainWindow() {
 int32_t CMainWnd::OnCreate() {
   // The platform's own creation has nothing that fails here.
   m_created = 1;
-  // No movie player for other formats, CD audio or system mixer is built: those stay absent.
+  // No movie player for other formats is built: it stays absent.
+  // CD audio and the mixer. This platform has neither device: both stand in as absent devices
+  // (the CD opens nothing, the mixer has no lines), and the system's own volume is never touched.
+  m_mixer = new CMixer(m_soundHost.get(), nullptr);
+  m_cdAudio = new CCdAudio(&g_cdHost, g_theApp.m_cdDriveIndex, 2, 0x11, nullptr, m_mixer);
   // The audio system; missing sound or ADPCM conversion asks whether to go on.
-  m_audioSystem = new CAudioSystem(m_soundHost.get());
+  m_audioSystem = new CAudioSystem(m_soundHost.get(), m_soundFiles.get());
   uint32_t audioCode = 0;
   uint8_t audioStatus = m_audioSystem->Init(&audioCode);
   if ((audioStatus & 0x0F) == kAudioStateNoSound) {
@@ -209,7 +233,9 @@ void CMainWnd::OnDestroy() {
     // (The other movie player, when built, is stopped here.)
   }
   if (m_mixer) {
-    // (The system mixer, when built, gets its saved levels back here.)
+    // The system values found at start go back where the mixer has the lines.
+    for (int line = 0; line < 3; ++line)
+      if (m_mixer->HasLine(line)) m_mixer->WriteSavedValue(line, 1);
   }
   CPlatformBackend* p = GetPlatform();
   do {
@@ -230,19 +256,16 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     case kMsgStopMusicChannel:
       if (CSoundManager* sound = GetSoundManager()) {
         sound->StopChannel(33, 0);
-        // [engine state of channel 33 := 0]
+        if (m_scriptEngine) m_scriptEngine->SetChannelState(33, 0);
       }
       break;
     case kMsgGameThreadPriority: SetGameThreadPriority(static_cast<uint32_t>(wParam)); break;
     case kMsgCdFadeEnded:
-      if (m_cdAudio) {
-        // (CD audio is not built: nothing to stop.)
-      }
+      if (m_cdAudio) m_cdAudio->StopAndClose();
       break;
     case kMsgCdNotify:
-      if (m_cdAudio) {
-        // (CD audio is not built: nothing to notify.)
-      }
+      // The absent CD device never notifies; a device that does reports success in wParam.
+      if (m_cdAudio && wParam == 1) m_cdAudio->OnNotify();
       break;
     case kMsgMovieEvent:
       if (m_dshowPlayer && IsVisibleAndNotMinimized()) {
@@ -307,6 +330,14 @@ bool CMainWnd::HasMessageWindow() const {
 void CMainWnd::SlideMsgWnd(int32_t state) {
   if (m_display) m_display->MsgWndUserSlide(state == 2 ? 1 : 0);
   if (CPlatformBackend* p = GetPlatform()) p->RaiseWindow();
+}
+
+void CMainWnd::OnAdvanceClick() {
+  CSoundManager* sound = GetSoundManager();
+  // A click ends the wait for the voice heard and stops an awaited channel; the voice itself
+  // plays on (the message window decides about it).
+  if (sound && m_scriptEngine && m_scriptEngine->ClickEndsSoundWaits()) RefreshCursor();
+  // [DirectShow player: a running movie is stopped and its instruction ended]
 }
 
 void CMainWnd::EndScriptInstruction() {
@@ -405,13 +436,11 @@ void CMainWnd::TickFrame(uint32_t now) {
   if (m_display) {
     m_display->Update(now);
   }
-  if (m_cdAudio) {
-    // (CD audio is not built: no fade to step.)
-  }
+  if (m_cdAudio) m_cdAudio->UpdateFade(now);
   if (CSoundManager* sound = GetSoundManager()) {
     sound->UpdateFades(now);
-    // [channel 33 and effect-channel end states; voice end; then RefreshCursor() when a voice
-    //  or awaited channel ended]
+    // Ended music, effects and voices end the waits of the script.
+    if (m_scriptEngine && m_scriptEngine->TickSoundWaits()) RefreshCursor();
   }
   if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
     // The end of the script's screen fade with media: the music or CD is stopped first, then it ends.
@@ -422,7 +451,10 @@ void CMainWnd::TickFrame(uint32_t now) {
       sound->StopChannel(33, 0);
       finished = false;
     }
-    // (CD audio is not built, so a CD never holds the fade's end.)
+    if (kind == 4 && m_cdAudio && m_cdAudio->IsPlaying()) {
+      m_cdAudio->StopAndClose();
+      finished = false;
+    }
     if (finished) {
       if (m_scriptEngine) m_scriptEngine->EndInstruction();
       m_mediaFadePending = 0;

@@ -27,6 +27,7 @@ class CSystemScreenManager;
 class CSoundManager;
 class CMainWndDisplayHost;
 class CMainWndSoundHost;
+class CMainWndSoundFiles;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -118,6 +119,8 @@ class CMainWnd : public CPlatformWindow {
   void OnToggleFullScreen();
   // The cursor over the client area: the override or default cursor again.
   void RefreshCursor();
+  // The left button or Enter advances: sound waits end, a running movie stops.
+  void OnAdvanceClick();
 
   // --- members, in declaration order ---
   uint8_t m_created = 0;
@@ -173,6 +176,7 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMainWndSoundHost> m_soundHost;
   std::unique_ptr<CMainWndMessageWindowHost> m_messageWindowHost;
   std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
+  std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
 };
 
 extern CMainWnd* g_mainWnd;

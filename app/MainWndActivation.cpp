@@ -5,6 +5,8 @@
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
 #include "sound/AudioSystem.h"
+#include "sound/CdAudio.h"
+#include "sound/Mixer.h"
 
 int32_t CMainWnd::SetDisplayMode(uint8_t full, uint8_t force) {
   CPlatformBackend* p = GetPlatform();
@@ -130,15 +132,19 @@ void CMainWnd::PauseOrResume(uint8_t active) {
     }
     if (!m_mediaResumed) {
       m_mediaResumed = 1;
-      // (The system mixer, CD audio and the other movie player, when built, resume here, and the
-      //  sound manager applies its volumes again.)
+      if (m_mixer) m_mixer->SetLevel(2, g_theApp.m_musicLevel);
+      if (CSoundManager* sound = GetSoundManager()) sound->ReapplyVolumes();
+      if (m_cdAudio) m_cdAudio->SetPaused(0);
+      // (The other movie player, when built, resumes here.)
       if (m_clipRect && p) p->ClipCursor(m_clipRect);
     }
     return;
   }
   m_mediaResumed = 0;
-  // (CD audio, the other movie player, the system mixer and the choice popup, when built, pause
-  //  or let go of their hover here.)
+  if (m_cdAudio) m_cdAudio->SetPaused(1);
+  if (m_mixer) m_mixer->WriteSavedValue(2, 1);
+  // (The other movie player and the choice popup, when built, pause or let go of their hover
+  //  here.)
   if (p) p->ClipCursor(nullptr);
 }
 
@@ -155,8 +161,12 @@ void CMainWnd::OnSize(SizeType type, int32_t cx, int32_t cy) {
   if (!m_appActive || restoredFromZero) {
     if (g_theApp.m_fullScreen) SetDisplayMode(1, 0);
     m_mediaResumed = 1;
-    // (The system mixer, CD audio and a paused movie of the other player, when built, resume
-    //  here.)
+    if (m_mixer) {
+      m_mixer->SetLevel(1, g_theApp.m_musicLevel);
+      m_mixer->SetLevel(2, g_theApp.m_musicLevel);
+    }
+    if (m_cdAudio) m_cdAudio->SetPaused(0);
+    // (A paused movie of the other player, when built, plays again here.)
     m_appActive = 1;
     if (m_clipRect && p) p->ClipCursor(m_clipRect);
   }

@@ -52,9 +52,12 @@ void CMainWnd::OnLButtonDown(uint32_t, PlatformPoint) {
   // [screens, message window, choice areas, scroll box]
 }
 
-void CMainWnd::OnLButtonUp(uint32_t, PlatformPoint) {
+void CMainWnd::OnLButtonUp(uint32_t, PlatformPoint point) {
   if (g_input) g_input->Release(VK_LBUTTON);
-  // [screens, message window, advance click, choice areas]
+  // [screens, message window, choice areas]
+  // [choice areas: also when a choice area is current or the click is synthetic, and never in
+  //  choice mode or while op 24 runs]
+  if (point.x >= 0 && point.y >= 0 && point.x < 800 && point.y < 600) OnAdvanceClick();
 }
 
 void CMainWnd::OnRButtonDown(uint32_t, PlatformPoint) {

@@ -148,7 +148,6 @@ bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r
                                                      uint8_t b) {
   m_window.m_menuAllowedAfterFade = m_window.m_menuAllowed;
   m_window.m_menuAllowed = 0;
-  // [sound opcodes: StopMedia(duration) once the music state of the script exists]
   m_window.m_mediaFadePending = 1;
   if (CSoundManager* sound = m_window.GetSoundManager())
     sound->FadeOutChannel(33, uint32_t(duration));
@@ -161,19 +160,12 @@ bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r
   return true;
 }
 
-void CMainWndScriptDisplay::StopMediaNow() {
-  // [sound opcodes: the music stopped as by op 115, StopCd(0)]
-  if (CSoundManager* sound = m_window.GetSoundManager()) sound->StopChannel(33, 0);
-}
-
 void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
                                                 int32_t track) {
   (void)loop;
   (void)track;
-  // [sound opcodes: ResumeMedia(duration, loop, track) for a fade-in, StopMedia(duration) for a
-  //  fade-out]
+  // The engine has started the music's fade (in or out) and closes the CD after a fade-out.
   Transition(t);
-  // [CD audio: after a fade-out transition, StopAndClose]
   // The frame tick keeps the fade going until it is over, on this thread. A hidden window does
   // not tick, so the fade could not end: then it is left to the normal frame loop.
   CPlatformBackend* p = GetPlatform();

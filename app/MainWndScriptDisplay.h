@@ -48,7 +48,6 @@ class CMainWndScriptDisplay final : public CScriptDisplay {
   void RestoreVramLog(const uint8_t* block, size_t length) override;
   void SetImageName(const std::string& name) override;
   bool StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g, uint8_t b) override;
-  void StopMediaNow() override;
   void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
                            int32_t track) override;
 

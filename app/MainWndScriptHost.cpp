@@ -126,10 +126,6 @@ void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
 }
 
-void CMainWndScriptSound::StopChannel(int channel, bool release) {
-  if (CSoundManager* sound = m_window.GetSoundManager()) sound->StopChannel(channel, release ? 1 : 0);
-}
-
 bool CMainWndScriptSystem::IsAnyScreenOpen() {
   // [screen manager: whether a system screen is open]
   return false;

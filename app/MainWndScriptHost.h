@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
 #include "script/ScriptHost.h"
 
@@ -42,16 +43,6 @@ class CMainWndScriptText final : public CScriptText {
                    int32_t bottom) override;
   void AddVoicePrefix(int32_t character, const char* prefix) override;
   void SetDefaultCharacter(int32_t character) override;
-
- private:
-  CMainWnd& m_window;
-};
-
-// Sound: the sound manager of the main window's audio system, while it has one.
-class CMainWndScriptSound final : public CScriptSound {
- public:
-  explicit CMainWndScriptSound(CMainWnd& window) : m_window(window) {}
-  void StopChannel(int channel, bool release) override;
 
  private:
   CMainWnd& m_window;

@@ -22,7 +22,8 @@ CAudioSystem* Audio() {
   static CFuzzHost host;
   static CAudioSystem* audio = [] {
     CAudioDevice::SetSinkKind(AudioSinkKind::Null);
-    auto* a = new CAudioSystem(&host);
+    // The players' work is left unstepped: no thread of theirs outlives the fuzzer.
+    auto* a = new CAudioSystem(&host, nullptr, false);
     a->Init(nullptr);
     return a;
   }();

@@ -8,14 +8,16 @@ namespace {
 
 // One lock and one condition for all events: waiting for any of several events then needs no
 // per-waiter bookkeeping, and the few sound threads never contend much.
+// Never destroyed: a sound thread may still wait on them while the process exits, and a
+// condition destroyed under a waiter hangs the exit.
 std::mutex& EventLock() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 
 std::condition_variable& EventSignal() {
-  static std::condition_variable c;
-  return c;
+  static std::condition_variable* c = new std::condition_variable;
+  return *c;
 }
 
 int FirstSignalled(CSyncEvent* const* events, size_t count) {

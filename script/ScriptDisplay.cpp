@@ -38,5 +38,4 @@ void CNoScriptDisplay::SetImageName(const std::string&) {}
 bool CNoScriptDisplay::StartScreenFadeWithMedia(int32_t, uint8_t, uint8_t, uint8_t) {
   return false;
 }
-void CNoScriptDisplay::StopMediaNow() {}
 void CNoScriptDisplay::TransitionWithMedia(const ScriptTransition&, bool, bool, int32_t) {}

@@ -71,8 +71,6 @@ class CScriptDisplay {
   // fades out over the same time. True when it started: the running instruction then ends once
   // both are over; false leaves the ending to the caller.
   virtual bool StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g, uint8_t b) = 0;
-  // Music stopped at once (as op 115) and the CD stopped.
-  virtual void StopMediaNow() = 0;
   // Ops 94 and 95: the transition with the music fading in (94, `track` > 0 for CD audio,
   // `loop` as the op's loop flag) or out (95); returns once both are over.
   virtual void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
@@ -117,7 +115,6 @@ class CNoScriptDisplay : public CScriptDisplay {
   void RestoreVramLog(const uint8_t* block, size_t length) override;
   void SetImageName(const std::string& name) override;
   bool StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g, uint8_t b) override;
-  void StopMediaNow() override;
   void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
                            int32_t track) override;
 };

@@ -105,10 +105,13 @@ uint32_t CScriptEngine::CmdFadeScreen(int) {
     return SkipInstruction();
   }
   // With the flag the music fades out with the picture; the instruction waits for both.
-  if (duration != 0 && !IsSkipping(false) && d.StartScreenFadeWithMedia(duration, r, g, b))
-    return 1;
+  if (duration != 0 && !IsSkipping(false)) {
+    StopMedia(duration);
+    if (d.StartScreenFadeWithMedia(duration, r, g, b)) return 1;
+  }
   d.FillVram(d.GetShownSlot(), r, g, b);
-  d.StopMediaNow();
+  StopMusicNow();
+  StopCd(0);
   return SkipInstruction();
 }
 
@@ -195,6 +198,7 @@ uint32_t CScriptEngine::CmdTransitionWithMusic(int) {
   int32_t loop = ReadValue();
   int32_t track = ReadValue();
   if (track > 0) m_mediaKind = 4;
+  ResumeMedia(t.duration, loop == 0, track);
   d.TransitionWithMedia(t, true, loop == 0, track);
   return SkipInstruction();
 }
@@ -205,7 +209,9 @@ uint32_t CScriptEngine::CmdTransitionStopMusic(int) {
   ScriptTransition t = ReadTransitionBase(*this);
   ReadTransitionExtras(*this, mode, t);
   t.effect = mode - 2;
+  StopMedia(t.duration);
   d.TransitionWithMedia(t, false, false, 0);
+  StopCd(0);
   return SkipInstruction();
 }
 

@@ -242,7 +242,49 @@ class CScriptEngine {
   // instruction ends at once when there is no window to type it.
   uint32_t StartMessage(uint8_t window, bool withId, uint32_t id);
 
-  // Sound family (ScriptSoundOps.cpp), through CScriptSound: none written yet.
+  // Sound family (ScriptSoundOps.cpp), through CScriptSound
+  uint32_t CmdLoadMusic(int arg);
+  uint32_t CmdPlayMusic(int arg);
+  uint32_t CmdFadeOutMusic(int arg);
+  uint32_t CmdStopMusic(int arg);
+  uint32_t CmdLoadEffectChannel(int arg);
+  uint32_t CmdPlayEffect(int arg);
+  uint32_t CmdReleaseEffectChannel(int arg);
+  uint32_t CmdPlayVoice(int arg);
+  uint32_t CmdLoadVoice(int arg);
+  uint32_t CmdStopVoice(int arg);
+  uint32_t CmdWaitVoice(int arg);
+  uint32_t CmdStopEffect(int arg);
+  uint32_t CmdGetMusicPosition(int arg);
+  uint32_t CmdGetChannelPosition(int arg);
+  uint32_t CmdGetVoicePosition(int arg);
+  uint32_t CmdRememberVoice(int arg);
+  uint32_t CmdSetCdOptions(int arg);
+  uint32_t CmdPlayCdTrack(int arg);
+  uint32_t CmdStopCd(int arg);
+  uint32_t CmdSetMasterVolume(int arg);
+  uint32_t CmdSetSampleRate(int arg);
+  uint32_t CmdRestoreSound(int arg);
+  // The text stream's voice code: plays the voice file `name` (".ogg" added when it has no
+  // extension) unless voices are off or the engine skips. False without a name.
+  bool PlayVoice(const std::string& name);
+  // The voice heard is the one remembered by op 127 (or either is unknown).
+  bool IsSameVoice() const;
+  // The music (stream or CD, by the media kind) starts again with a fade-in of `fade` ms, or
+  // stops or fades out; StopCd stops the CD at once (0) or fades it out.
+  void ResumeMedia(int32_t fade, bool loop, int32_t track);
+  void StopMedia(int32_t fade);
+  void StopCd(int32_t fade);
+  // The music stopped at once as by op 115.
+  void StopMusicNow();
+  // Op 180's reload of the effect channels and the music after the output was reopened.
+  void ReloadSounds();
+  // The frame tick's sound steps: channels and voices that have ended update their states and
+  // end the instruction that waits for them. True when the wait cursor must be refreshed.
+  bool TickSoundWaits();
+  // A click ends the wait for a voice that plays (the same voice) and stops an awaited
+  // channel. True when it did either.
+  bool ClickEndsSoundWaits();
 
   // Click-wait family (ScriptClickOps.cpp), through CScriptClickWait. The polls of the wait
   // states; each returns 1 when the wait ended.
@@ -310,6 +352,11 @@ class CScriptEngine {
   bool PushScenario(uint32_t returnOffset);
   uint32_t FailLoad(const std::string& name);
   uint32_t FailStep(const char* what);
+  // Sound helpers (ScriptSoundOps.cpp).
+  bool IsSkippingVoices() const;
+  void StopScriptVoice();
+  bool LoadMusicChannel(bool play, bool loop);
+  void StorePosition(uint8_t kind, uint16_t index, uint32_t position);
 
   CScriptHost* m_host;
   std::unique_ptr<CScriptHost> m_ownedHost;

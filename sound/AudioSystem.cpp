@@ -31,7 +31,8 @@ bool IsConverterFormat(uint16_t tag) {
 
 }  // namespace
 
-CAudioSystem::CAudioSystem(CSoundHost* host) : m_host(host) {}
+CAudioSystem::CAudioSystem(CSoundHost* host, CSoundFiles* files, bool playerThreads)
+    : m_host(host), m_files(files), m_playerThreads(playerThreads) {}
 
 CAudioSystem::~CAudioSystem() {
   if (m_soundManager) m_soundManager->Shutdown();
@@ -42,7 +43,8 @@ uint8_t CAudioSystem::Init(uint32_t* error) {
   m_soundOk = 0;
   m_acmOk = 0;
   uint8_t state = kAudioStateNoAdpcm;
-  m_soundManager = new CSoundManager(m_host);
+  m_soundManager = new CSoundManager(m_host, m_files);
+  m_soundManager->SetPlayerThreads(m_playerThreads);
   uint8_t managerResult = m_soundManager->Init(kOutputRate);
   if (managerResult != 0) {
     state = kAudioStateNoSound;

@@ -17,7 +17,9 @@ inline constexpr uint8_t kAudioStateNoSound = 2;
 
 class CAudioSystem {
  public:
-  explicit CAudioSystem(CSoundHost* host);
+  // `files` is where the sound players read; `playerThreads` false leaves the players' work to
+  // CSoundManager::StepPlayers (tests).
+  explicit CAudioSystem(CSoundHost* host, CSoundFiles* files = nullptr, bool playerThreads = true);
   virtual ~CAudioSystem();
   CAudioSystem(const CAudioSystem&) = delete;
   CAudioSystem& operator=(const CAudioSystem&) = delete;
@@ -47,6 +49,8 @@ class CAudioSystem {
   int32_t LoadOggSound(CSoundManager* manager, int32_t channel, const uint8_t* data, uint32_t size);
 
   CSoundHost* m_host;
+  CSoundFiles* m_files;
+  bool m_playerThreads;
   WaveInfo m_waveInfo;
   uint32_t m_imaAdpcmFound = 0;
   uint32_t m_conversionResult = 0;

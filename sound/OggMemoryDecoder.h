@@ -6,25 +6,25 @@
 
 #include <cstdint>
 
-#include "platform/AudioFormat.h"
+#include "sound/MemorySoundDecoder.h"
 
-class COggMemoryDecoder {
+class COggMemoryDecoder : public CMemorySoundDecoder {
  public:
   COggMemoryDecoder();
-  virtual ~COggMemoryDecoder();
+  ~COggMemoryDecoder() override;
   COggMemoryDecoder(const COggMemoryDecoder&) = delete;
   COggMemoryDecoder& operator=(const COggMemoryDecoder&) = delete;
 
   // False unless the block starts with "OggS" and holds a Vorbis stream. The block must stay
   // valid until Decode has run.
-  virtual bool Open(const void* data, uint32_t size);
-  virtual const WaveFormat* GetFormat() { return &m_format; }
+  bool Open(const void* data, uint32_t size) override;
+  const WaveFormat* GetFormat() override { return &m_format; }
   // Bytes of PCM the stream holds; 0 when it reports no length. A length beyond what the file
   // could hold is cut down.
-  virtual uint32_t GetPcmSize();
+  uint32_t GetPcmSize() override;
   // Decodes `size` bytes into `destination` and closes the stream. A stream that ends early
   // leaves the rest silent (true); a read error leaves it silent too (false).
-  virtual bool Decode(void* destination, uint32_t size);
+  bool Decode(void* destination, uint32_t size) override;
 
  private:
   static size_t MemorySourceRead(void* buffer, size_t size, size_t count, void* source);

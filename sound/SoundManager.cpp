@@ -4,14 +4,21 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/AcmConverter.h"
 #include "sound/SoundTables.h"
 #include "sound/WaveParser.h"
 
-// The music stream, the effect player and the voice player are not part of this manager yet:
-// as when they could not be created, channel 32 and 33 requests and named effects do nothing
-// and their queries answer false or 0.
+// Without a player (no IMA ADPCM codec, or a player that could not start) channel 32 and 33
+// requests and named effects do nothing and their queries answer false or 0.
 
-CSoundManager::CSoundManager(CSoundHost* host) : m_host(host ? host : &m_noHost) {}
+namespace {
+
+constexpr uint32_t kSilentBufferMs = 1000;
+
+}  // namespace
+
+CSoundManager::CSoundManager(CSoundHost* host, CSoundFiles* files)
+    : m_host(host ? host : &m_noHost), m_files(files ? files : NoSoundFiles()) {}
 
 CSoundManager::~CSoundManager() { Shutdown(); }
 
@@ -21,14 +28,65 @@ uint8_t CSoundManager::Init(uint32_t sampleRate) {
     if (!m_directSound) return 1;
   }
   m_sampleRate = sampleRate;
+  // The players need the IMA ADPCM codec, as the game's sounds do.
+  if (!AcmHasImaAdpcmCodec()) return 0;
+  m_silentBuffer = std::make_unique<CSilentBuffer>();
+  if (!m_silentBuffer->Create(m_directSound, sampleRate, 2, 16, kSilentBufferMs)) {
+    Shutdown();
+    return 3;
+  }
+  m_streamPlayer = std::make_unique<CStreamPlayer>();
+  if (!m_streamPlayer->Create(m_directSound, sampleRate, 2, 16, m_files, 1, m_playerThreads))
+    m_streamPlayer.reset();
+  m_effectPlayer = std::make_unique<CEffectPlayer>();
+  if (!m_effectPlayer->Create(m_directSound, m_files, SoundFadeCurve, kFadeCurveLength,
+                              m_playerThreads))
+    m_effectPlayer.reset();
+  m_voicePlayer = std::make_unique<CVoicePlayer>();
+  if (!m_voicePlayer->Create(m_directSound, m_files, SoundFadeCurve, kFadeCurveLength,
+                             m_playerThreads))
+    m_voicePlayer.reset();
+  // New players after an output-rate change keep the switches the player set.
+  if (m_effectPlayer) m_effectPlayer->SetMute(m_effectMute);
+  if (m_voicePlayer) m_voicePlayer->SetMute(m_voiceMute);
+  if (m_streamPlayer) m_streamPlayer->SetMute(m_musicMute);
   return 0;
 }
 
 void CSoundManager::Shutdown() {
+  m_silentBuffer.reset();
   StopAllChannels(1);
   for (int c = 0; c < kChannelCount; ++c) ReleaseRows(c);
+  m_voicePlayer.reset();
+  m_effectPlayer.reset();
+  m_streamPlayer.reset();
   delete m_directSound;
   m_directSound = nullptr;
+}
+
+void CSoundManager::StepPlayers(uint32_t now) {
+  if (m_streamPlayer) {
+    m_streamPlayer->ServiceRefills();
+    m_streamPlayer->StepFade(now);
+  }
+  if (m_effectPlayer) m_effectPlayer->StepFades(now);
+  if (m_voicePlayer) m_voicePlayer->StepFade(now);
+}
+
+uint32_t CSoundManager::MasterOf(int channel) const {
+  uint32_t master = 100;
+  if (channel <= 31)
+    master = m_host->GetEffectMasterPercent();
+  else if (channel == kVoiceChannel)
+    master = m_host->GetVoiceMasterPercent();
+  else if (channel == kMusicChannel)
+    master = m_host->GetMusicMasterPercent();
+  return std::min<uint32_t>(master, 100);
+}
+
+bool CSoundManager::RowPlays(int channel) const {
+  CAudioBuffer* row = m_buffers[m_row[channel]][channel];
+  return row && (row->GetStatus() & kAudioStatusPlaying);
 }
 
 uint8_t CSoundManager::GetClassLevel(int channel) const {
@@ -99,10 +157,12 @@ bool CSoundManager::CreateStaticBuffer(int channel, const WaveFormat& format, co
 }
 
 bool CSoundManager::LoadChannel(const uint8_t* data, uint32_t size, int channel, const char* name) {
-  (void)name;  // the voice and music players take the name
   if (!IsValidChannel(channel)) return false;
-  if (channel == kVoiceChannel) return true;
-  if (channel == kMusicChannel) return false;
+  if (channel == kVoiceChannel) {
+    if (m_voicePlayer) m_voicePlayer->Play(name);
+    return true;
+  }
+  if (channel == kMusicChannel) return m_streamPlayer && m_streamPlayer->Open(nullptr, name);
   ReleaseChannel(channel);
   WaveFormat format;
   const uint8_t* pcm = nullptr;
@@ -128,13 +188,16 @@ bool CSoundManager::LoadChannel(CFile* file, uint32_t size, int channel, const c
 }
 
 void CSoundManager::Play(int channel, uint8_t loop, uint8_t wait) {
-  if (!IsValidChannel(channel) || channel == kVoiceChannel) return;
+  if (!IsValidChannel(channel)) return;
   if (channel == kMusicChannel) {
     m_loop[channel] = loop;
+    if (m_streamPlayer) m_streamPlayer->Play(m_pendingMusicFade, loop);
     m_pendingMusicFade = 0;
     m_fadingOut[channel] = 0;
     return;
   }
+  // The voice channel's own rows (a voice loaded whole by the script) play like any static
+  // channel's; voices by name go through the voice player instead.
   // Rows in turn, so a sound replayed quickly overlaps its earlier plays.
   for (int tries = 0; tries < kRowCount; ++tries) {
     m_row[channel] = (m_row[channel] + 1) % kRowCount;
@@ -152,12 +215,15 @@ void CSoundManager::Play(int channel, uint8_t loop, uint8_t wait) {
 
 void CSoundManager::StopChannel(int channel, uint8_t release) {
   if (!IsValidChannel(channel)) return;
-  m_loop[channel] = m_wait[channel] = m_level[channel] = 0;
+  m_loop[channel] = m_wait[channel] = 0;
+  // The voice level stays: a fade of the voice channel starts from it.
+  if (channel != kVoiceChannel) m_level[channel] = 0;
   if (channel == kMusicChannel) {
+    if (m_streamPlayer) m_streamPlayer->Stop(m_pendingMusicFade);
     m_pendingMusicFade = 0;
     return;
   }
-  if (channel == kVoiceChannel) return;
+  if (channel == kVoiceChannel && m_voicePlayer) m_voicePlayer->Stop();
   StopRows(channel);
   if (release && m_buffers[0][channel]) ReleaseChannel(channel);
 }
@@ -168,16 +234,21 @@ void CSoundManager::StopAllChannels(uint8_t release) {
 
 void CSoundManager::ReleaseChannel(int channel) {
   if (!IsValidChannel(channel)) return;
-  m_loop[channel] = m_wait[channel] = m_level[channel] = 0;
-  if (channel == kMusicChannel) return;
+  m_loop[channel] = m_wait[channel] = 0;
+  if (channel != kVoiceChannel) m_level[channel] = 0;
+  if (channel == kMusicChannel) {
+    if (m_streamPlayer) m_streamPlayer->Stop(0);
+    return;
+  }
   StopRows(channel);
   ReleaseRows(channel);
 }
 
 bool CSoundManager::IsPlaying(int channel) const {
-  if (!IsStatic(channel)) return false;
-  CAudioBuffer* row = m_buffers[m_row[channel]][channel];
-  return row && (row->GetStatus() & kAudioStatusPlaying);
+  if (!IsValidChannel(channel)) return false;
+  if (channel == kMusicChannel) return m_streamPlayer && m_streamPlayer->IsPlaying();
+  if (channel == kVoiceChannel && m_voicePlayer && m_voicePlayer->IsPlaying()) return true;
+  return RowPlays(channel);
 }
 
 bool CSoundManager::IsAnyPlaying() const {
@@ -199,8 +270,10 @@ uint8_t CSoundManager::GetLoopFlag(int channel) const {
 }
 
 uint32_t CSoundManager::GetPlayPosition(int channel) const {
-  if (!IsStatic(channel)) return 0;
+  if (!IsValidChannel(channel) || channel == kMusicChannel) return 0;
   CAudioBuffer* row = m_buffers[m_row[channel]][channel];
+  if (channel == kVoiceChannel && !RowPlays(channel) && m_voicePlayer)
+    row = m_voicePlayer->GetBuffer();
   if (!row || row->GetFormat().avgBytesPerSec == 0) return 0;
   uint32_t play = 0;
   row->GetCurrentPosition(&play, nullptr);
@@ -216,15 +289,17 @@ void CSoundManager::ResumeLoopingChannel(int channel) {
 }
 
 void CSoundManager::SetChannelVolume(int channel, uint8_t level) {
-  if (!IsValidChannel(channel) || channel == kMusicChannel || channel == kVoiceChannel) return;
-  int32_t volume;
-  if (channel <= 31) {
-    uint32_t master = std::min<uint32_t>(m_host->GetEffectMasterPercent(), 100);
-    volume = MillibelVolumeTable[master * level / 100];
-    if (m_effectMute) volume = kVolumeSilent;
-  } else {
-    volume = MillibelVolumeTable[level];
+  if (!IsValidChannel(channel)) return;
+  int32_t volume = channel <= kMusicChannel ? MillibelVolumeTable[MasterOf(channel) * level / 100]
+                                            : MillibelVolumeTable[level];
+  if (channel == kMusicChannel) {
+    if (m_streamPlayer) m_streamPlayer->SetVolume(volume);
+    return;
   }
+  if (channel <= 31 && m_effectPlayer) m_effectPlayer->SetVolume(volume);
+  if (channel == kVoiceChannel && m_voicePlayer) m_voicePlayer->SetVolume(volume);
+  if ((channel <= 31 && m_effectMute) || (channel == kVoiceChannel && m_voiceMute))
+    volume = kVolumeSilent;
   m_level[channel] = level;
   for (int r = 0; r < kRowCount; ++r)
     if (m_buffers[r][channel]) m_buffers[r][channel]->SetVolume(volume);
@@ -232,7 +307,10 @@ void CSoundManager::SetChannelVolume(int channel, uint8_t level) {
 
 bool CSoundManager::FadeOutChannel(int channel, uint32_t ms) {
   if (!IsValidChannel(channel)) return false;
-  if (channel == kMusicChannel) return true;
+  if (channel == kMusicChannel) {
+    if (m_streamPlayer) m_streamPlayer->Stop(ms);
+    return true;
+  }
   if (!IsPlaying(channel)) {
     m_host->SetScriptChannelState(channel, 0);
     return false;
@@ -305,20 +383,56 @@ void CSoundManager::UpdateFades(uint32_t now) {
   }
 }
 
-void CSoundManager::SetEffectMute(uint8_t mute) { m_effectMute = mute; }
-void CSoundManager::SetMusicMute(uint8_t mute) { m_musicMute = mute; }
-void CSoundManager::SetVoiceMute(uint8_t mute) { m_voiceMute = mute; }
-void CSoundManager::ReapplyVolumes() {}
+void CSoundManager::SetEffectMute(uint8_t mute) {
+  m_effectMute = mute;
+  if (m_effectPlayer) m_effectPlayer->SetMute(mute);
+}
 
-void CSoundManager::PlayEffect(const char*, uint8_t, uint32_t) {}
-void CSoundManager::PlayResidentEffect(const char*) {}
-void CSoundManager::StopEffect(const char*, uint32_t) {}
-void CSoundManager::StopAllEffects(uint32_t) {}
-void CSoundManager::PlayVoice(const char*) {}
+void CSoundManager::SetMusicMute(uint8_t mute) {
+  if (m_streamPlayer) m_streamPlayer->SetMute(mute);
+  m_musicMute = mute;
+}
+
+void CSoundManager::SetVoiceMute(uint8_t mute) {
+  m_voiceMute = mute;
+  if (m_voicePlayer) m_voicePlayer->SetMute(mute);
+  // The voice channel's own rows follow the voice switch too.
+  int32_t volume = mute ? kVolumeSilent
+                        : MillibelVolumeTable[MasterOf(kVoiceChannel) * m_level[kVoiceChannel] / 100];
+  for (int r = 0; r < kRowCount; ++r)
+    if (m_buffers[r][kVoiceChannel]) m_buffers[r][kVoiceChannel]->SetVolume(volume);
+}
+
+void CSoundManager::ReapplyVolumes() {
+  if (m_effectPlayer) m_effectPlayer->ReapplyVolumes();
+  if (m_voicePlayer) m_voicePlayer->SetVolume(m_voicePlayer->GetVolume());
+  if (m_streamPlayer) m_streamPlayer->ReapplyVolume();
+}
+
+void CSoundManager::PlayEffect(const char* name, uint8_t loop, uint32_t fadeMs) {
+  if (m_effectPlayer) m_effectPlayer->Play(m_effectPlayer->Load(name, 0), loop, fadeMs);
+}
+
+void CSoundManager::PlayResidentEffect(const char* name) {
+  if (m_effectPlayer) m_effectPlayer->Play(m_effectPlayer->Load(name, 1), 0, 0);
+}
+
+void CSoundManager::StopEffect(const char* name, uint32_t fadeMs) {
+  if (m_effectPlayer) m_effectPlayer->Stop(m_effectPlayer->FindSlot(name), fadeMs);
+}
+
+void CSoundManager::StopAllEffects(uint32_t fadeMs) {
+  if (m_effectPlayer) m_effectPlayer->StopAll(fadeMs);
+}
+
+void CSoundManager::PlayVoice(const char* name) {
+  if (m_voicePlayer) m_voicePlayer->Play(name);
+}
 
 void CSoundManager::CaptureSoundState() {
-  // Nothing streams and no effect player loops: the state says so.
   m_saveState = SoundSaveState{};
+  if (m_streamPlayer) m_streamPlayer->CaptureState(m_saveState);
+  if (m_effectPlayer) m_effectPlayer->CaptureLoopingNames(m_saveState);
 }
 
 bool CSoundManager::WriteSoundState(uint8_t* out, uint32_t size) const {
@@ -331,4 +445,7 @@ bool CSoundManager::ReadSoundState(const uint8_t* data, uint32_t size) {
   return ReadSoundSaveState(data, size, m_saveState);
 }
 
-void CSoundManager::RestoreSoundState(uint32_t) {}
+void CSoundManager::RestoreSoundState(uint32_t fadeMs) {
+  if (m_streamPlayer) m_streamPlayer->RestoreState(m_saveState, fadeMs);
+  if (m_effectPlayer) m_effectPlayer->ReplayLoopingNames(m_saveState, fadeMs);
+}

@@ -4,11 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/AudioDevice.h"
 #include "platform/File.h"
+#include "sound/EffectPlayer.h"
+#include "sound/SilentBuffer.h"
+#include "sound/SoundFiles.h"
 #include "sound/SoundHost.h"
 #include "sound/SoundSaveState.h"
+#include "sound/StreamPlayer.h"
+#include "sound/VoicePlayer.h"
 
 class CSoundManager {
  public:
@@ -17,14 +23,21 @@ class CSoundManager {
   static constexpr int kVoiceChannel = 32;
   static constexpr int kMusicChannel = 33;
 
-  explicit CSoundManager(CSoundHost* host);
+  // `files` is where the music, effect and voice players read (null: nowhere).
+  explicit CSoundManager(CSoundHost* host, CSoundFiles* files = nullptr);
   virtual ~CSoundManager();
   CSoundManager(const CSoundManager&) = delete;
   CSoundManager& operator=(const CSoundManager&) = delete;
 
-  // Opens the output at `sampleRate` (16-bit stereo). 0 success, 1 no audio output can be
-  // opened. May run again after Shutdown (an output-rate change).
+  // Opens the output at `sampleRate` (16-bit stereo) and makes the silent buffer and the
+  // music, effect and voice players. 0 success, 1 no audio output can be opened, 3 the silent
+  // buffer cannot be made. May run again after Shutdown (an output-rate change).
   uint8_t Init(uint32_t sampleRate);
+  // Before Init: false makes the players run no threads of their own; StepPlayers then does
+  // their work (tests that need exact timing).
+  void SetPlayerThreads(bool threads) { m_playerThreads = threads; }
+  // One pass of every player thread's body at `now`: refills and fade steps.
+  void StepPlayers(uint32_t now);
   // Stops and releases every channel and closes the output.
   void Shutdown();
 
@@ -82,6 +95,10 @@ class CSoundManager {
   const SoundSaveState& GetSoundState() const { return m_saveState; }
 
   CAudioDevice* GetDevice() const { return m_directSound; }
+  uint32_t GetSampleRate() const { return m_sampleRate; }
+  CStreamPlayer* GetStreamPlayer() const { return m_streamPlayer.get(); }
+  CEffectPlayer* GetEffectPlayer() const { return m_effectPlayer.get(); }
+  CVoicePlayer* GetVoicePlayer() const { return m_voicePlayer.get(); }
   CAudioBuffer* GetRowBuffer(int channel, int row) const;
   uint32_t GetCurrentRow(int channel) const;
   uint8_t GetEffectMute() const { return m_effectMute; }
@@ -92,11 +109,15 @@ class CSoundManager {
     return IsValidChannel(channel) && channel != kVoiceChannel && channel != kMusicChannel;
   }
   uint8_t GetClassLevel(int channel) const;
+  uint32_t MasterOf(int channel) const;
+  bool RowPlays(int channel) const;
   void ReleaseRows(int channel);
   void StopRows(int channel);
 
   CNoSoundHost m_noHost;
   CSoundHost* m_host;  // never null: the do-nothing host without an owner
+  CSoundFiles* m_files;
+  bool m_playerThreads = true;
   CAudioDevice* m_directSound = nullptr;
   uint8_t m_loop[kChannelCount] = {};
   uint8_t m_wait[kChannelCount] = {};
@@ -112,6 +133,10 @@ class CSoundManager {
   uint8_t m_effectMute = 0;
   uint8_t m_musicMute = 0;
   uint8_t m_voiceMute = 0;
+  std::unique_ptr<CStreamPlayer> m_streamPlayer;
   uint32_t m_pendingMusicFade = 0;
+  std::unique_ptr<CEffectPlayer> m_effectPlayer;
+  std::unique_ptr<CVoicePlayer> m_voicePlayer;
+  std::unique_ptr<CSilentBuffer> m_silentBuffer;
   SoundSaveState m_saveState;
 };

@@ -87,8 +87,8 @@ TEST(DisplayOps, FadesScaleByEffectSpeedAndSkip) {
       {"85 v:800 u8:1 u8:2 u8:3 u8:0", 0, true, "FillVram(5,1,2,3)", 255},
       // With the flag the instruction waits for the fade and the music.
       {"85 v:800 u8:1 u8:2 u8:3 u8:1", 50, false, "StartScreenFadeWithMedia(400,1,2,3)", 85},
-      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 100, false, "FillVram(5,1,2,3) StopMediaNow()", 255},
-      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 0, true, "FillVram(5,1,2,3) StopMediaNow()", 255},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 100, false, "FillVram(5,1,2,3) CdStopAndClose()", 255},
+      {"85 v:800 u8:1 u8:2 u8:3 u8:1", 0, true, "FillVram(5,1,2,3) CdStopAndClose()", 255},
       {"96 v:2 v:4 v:1000 v:1 v:40 name:\"RULE\"", 50, false,
        "RuleTransition(2,4,500,1,20,RULE.bin)", 255},
       {"96 v:0 v:4 v:1000 v:0 v:40 name:\"RULE.MSK\"", 0, true,
@@ -188,13 +188,16 @@ TEST(DisplayOps, TransitionsWithMusicDecodeTheirOperands) {
 
   Rig cd;
   cd.Run("94 u8:2 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0 v:1 v:3");
-  EXPECT_EQ(cd.Calls(), "TransitionWithMedia(1,0,0,800,600,0,0,900,0,0,0,0,0,1,0,3)");
+  EXPECT_EQ(cd.Calls(),
+            "MixerSetLevel(2,180) CdSetTrack(3,0) CdFadeIn(900) MixerSetLevel(2,0) CdPlay() "
+            "TransitionWithMedia(1,0,0,800,600,0,0,900,0,0,0,0,0,1,0,3)");
   EXPECT_EQ(cd.engine.GetMediaKind(), 4);
 
   // Ops 94 and 95 hand over every mode as m - 2, beyond the effects that op 87 reaches.
   Rig stop;
   stop.Run("95 u8:0 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0");
-  EXPECT_EQ(stop.Calls(), "TransitionWithMedia(1,0,0,800,600,0,0,900,0,0,0,0,-2,0,0,0)");
+  EXPECT_EQ(stop.Calls(),
+            "TransitionWithMedia(1,0,0,800,600,0,0,900,0,0,0,0,-2,0,0,0) CdStopAndClose()");
   EXPECT_EQ(stop.engine.GetState(), 255);
 }
 
@@ -246,7 +249,7 @@ TEST(DisplayOps, WithoutDisplayEveryInstructionRunsThrough) {
           " v:7 v:30 v:40\n98 u8:1 v:3 v:0 v:0 v:8 v:6 v:1 v:2 v:1 v:5 v:1 v:2 v:3 v:4 v:100\n188");
   EXPECT_EQ(rig.engine.GetState(), 255);
   EXPECT_FALSE(rig.engine.IsStopped());
-  EXPECT_EQ(rig.Calls(), "");
+  EXPECT_EQ(rig.Calls(), "CdStopAndClose()");  // op 85 stops the CD, display or not
   EXPECT_TRUE(rig.host.m_messages.empty());
 }
 

@@ -141,14 +141,9 @@ TEST_F(SoundManagerTest, QuickPlaysRotateOverTheFourRows) {
   EXPECT_EQ(play1, 441u * 2);
   EXPECT_EQ(play2, 441u * 2 * 4);
   EXPECT_EQ(manager->GetPlayPosition(4), 10u);  // row 1: 441 frames = 10 ms
-  // A channel without rows plays nothing, and channel 32 plays only through the voice player.
+  // A channel without rows plays nothing.
   manager->Play(9, 0, 0);
   EXPECT_FALSE(manager->IsPlaying(9));
-  std::vector<uint8_t> pcm(4410, 0x40);
-  ASSERT_TRUE(manager->CreateStaticBuffer(32, MakePcmFormat(44100, 1, 16), pcm.data(), 4410));
-  manager->Play(32, 0, 0);
-  EXPECT_FALSE(manager->IsPlaying(32));
-  EXPECT_EQ(manager->GetRowBuffer(32, 1)->GetStatus(), 0u);
 }
 
 TEST_F(SoundManagerTest, FadeOutIsLinearAndEndsStoppedAtTheClassLevel) {

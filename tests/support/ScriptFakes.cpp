@@ -129,8 +129,6 @@ bool CRecordingScriptDisplay::StartScreenFadeWithMedia(int32_t d, uint8_t r, uin
   return m_mediaFadeStarts;
 }
 
-void CRecordingScriptDisplay::StopMediaNow() { m_log.Log("StopMediaNow"); }
-
 void CRecordingScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool fadeIn,
                                                   bool loop, int32_t track) {
   m_log.Log("TransitionWithMedia", t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9,

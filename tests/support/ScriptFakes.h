@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,7 +71,6 @@ class CRecordingScriptDisplay final : public CScriptDisplay {
   void RestoreVramLog(const uint8_t* block, size_t length) override;
   void SetImageName(const std::string& name) override;
   bool StartScreenFadeWithMedia(int32_t duration, uint8_t r, uint8_t g, uint8_t b) override;
-  void StopMediaNow() override;
   void TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,
                            int32_t track) override;
 
@@ -153,9 +153,101 @@ class CRecordingScriptText final : public CScriptText {
 class CRecordingScriptSound final : public CScriptSound {
  public:
   explicit CRecordingScriptSound(CScriptCallLog& log) : m_log(log) {}
+
+  // Queries are answered from the fields below and not recorded; requests are recorded.
+  bool HasSoundManager() override { return m_hasManager; }
+  uint8_t GetAcmState() override { return m_acmState; }
+  uint8_t GetLevel(ScriptSoundClass c) override { return m_levels[int(c)]; }
+  void SetMasterPercent(ScriptSoundClass c, uint32_t percent) override {
+    m_log.Log("SetMasterPercent", int(c), percent);
+  }
+  bool IsMusicEnabled() override { return m_musicOn; }
+  bool IsVoiceEnabled() override { return m_voiceOn; }
+  bool HasVoiceData() override { return m_voiceData; }
+  bool IsCtrlDown() override { return m_ctrlDown; }
+  bool LoadMusic(const std::string& name) override {
+    m_log.Log("LoadMusic", name);
+    return m_loadResult;
+  }
+  void CloseMusicFile() override { m_log.Log("CloseMusicFile"); }
+  int LoadChannelFile(const std::string& name, int channel) override {
+    m_log.Log("LoadChannelFile", name, channel);
+    return m_channelLoadResult;
+  }
+  void Play(int channel, bool loop, bool wait) override {
+    m_log.Log("Play", channel, int(loop), int(wait));
+    if (m_playStarts) m_playing.insert(channel);
+  }
   void StopChannel(int channel, bool release) override {
     m_log.Log("StopChannel", channel, int(release));
+    m_playing.erase(channel);
   }
+  void ReleaseChannel(int channel) override {
+    m_log.Log("ReleaseChannel", channel);
+    if (channel != 32) m_playing.erase(channel);
+  }
+  bool FadeOutChannel(int channel, uint32_t ms) override {
+    m_log.Log("FadeOutChannel", channel, ms);
+    return true;
+  }
+  bool FadeInChannel(int channel, uint32_t ms) override {
+    m_log.Log("FadeInChannel", channel, ms);
+    return true;
+  }
+  void SetChannelVolume(int channel, uint8_t level) override {
+    m_log.Log("SetChannelVolume", channel, int(level));
+  }
+  void SetMusicMute(bool mute) override { m_log.Log("SetMusicMute", int(mute)); }
+  bool IsPlaying(int channel) override { return m_playing.count(channel) != 0; }
+  bool IsAnyPlaying() override { return !m_playing.empty(); }
+  uint32_t GetPlayPosition(int channel) override {
+    auto it = m_positions.find(channel);
+    return it == m_positions.end() ? 0 : it->second;
+  }
+  void PlayEffect(const std::string& name, bool loop, uint32_t fadeMs) override {
+    m_log.Log("PlayEffect", name, int(loop), fadeMs);
+  }
+  void StopEffect(const std::string& name, uint32_t fadeMs) override {
+    m_log.Log("StopEffect", name, fadeMs);
+  }
+  void PlayVoice(const std::string& name) override {
+    m_log.Log("PlayVoice", name);
+    if (m_playStarts) m_playing.insert(32);
+  }
+  void RestoreGameSound(int32_t fadeMs) override { m_log.Log("RestoreGameSound", fadeMs); }
+  uint32_t GetSampleRate() override { return m_sampleRate; }
+  void RestartOutput(uint32_t rate) override {
+    m_log.Log("RestartOutput", rate);
+    m_sampleRate = rate;
+  }
+  void ShowVoiceCursor() override { m_log.Log("ShowVoiceCursor"); }
+  bool HasCd() override { return m_hasCd; }
+  void CdSetOptions(uint32_t a, uint32_t b) override { m_log.Log("CdSetOptions", a, b); }
+  void CdSetTrack(int32_t track, bool loop) override { m_log.Log("CdSetTrack", track, int(loop)); }
+  void CdPlay() override { m_log.Log("CdPlay"); }
+  void CdStopAndClose() override { m_log.Log("CdStopAndClose"); }
+  void CdFadeOut(uint32_t ms) override { m_log.Log("CdFadeOut", ms); }
+  void CdFadeIn(uint32_t ms) override { m_log.Log("CdFadeIn", ms); }
+  bool CdIsPlaying() override { return m_cdPlaying; }
+  uint32_t CdGetPosition() override { return m_cdPosition; }
+  void MixerSetLevel(int line, uint8_t level) override {
+    m_log.Log("MixerSetLevel", line, int(level));
+  }
+  void MixerSetCdMute(bool mute) override { m_log.Log("MixerSetCdMute", int(mute)); }
+
+  bool m_hasManager = true;
+  uint8_t m_acmState = 0;
+  uint8_t m_levels[3] = {200, 180, 160};  // voice, music, effect
+  bool m_musicOn = true, m_voiceOn = true, m_voiceData = true, m_ctrlDown = false;
+  bool m_loadResult = true;
+  int m_channelLoadResult = 1;
+  bool m_playStarts = true;  // a play makes the channel report playing
+  std::set<int> m_playing;
+  std::map<int, uint32_t> m_positions;
+  uint32_t m_sampleRate = 44100;
+  bool m_hasCd = true;
+  bool m_cdPlaying = false;
+  uint32_t m_cdPosition = 0;
 
  private:
   CScriptCallLog& m_log;

@@ -178,6 +178,94 @@ void ComposeSampleWindow(SamplePicture& picture) {
     std::memcpy(&picture.bgra[size_t(y) * 800 * 4], screen.GetRow(y), 800 * 4);
 }
 
+// A 16-bit PCM WAVE image of interleaved samples.
+std::vector<uint8_t> PcmWave(const std::vector<int16_t>& samples, uint16_t channels, uint32_t rate) {
+  uint32_t dataBytes = uint32_t(samples.size() * 2);
+  std::vector<uint8_t> out(44 + dataBytes);
+  auto le16 = [&](size_t at, uint32_t v) {
+    out[at] = uint8_t(v);
+    out[at + 1] = uint8_t(v >> 8);
+  };
+  auto le32 = [&](size_t at, uint32_t v) {
+    le16(at, v & 0xFFFF);
+    le16(at + 2, v >> 16);
+  };
+  std::memcpy(&out[0], "RIFF", 4);
+  le32(4, 36 + dataBytes);
+  std::memcpy(&out[8], "WAVEfmt ", 8);
+  le32(16, 16);
+  le16(20, 1);
+  le16(22, channels);
+  le32(24, rate);
+  le32(28, rate * channels * 2);
+  le16(32, channels * 2);
+  le16(34, 16);
+  std::memcpy(&out[36], "data", 4);
+  le32(40, dataBytes);
+  for (size_t i = 0; i < samples.size(); ++i) le16(44 + 2 * i, uint16_t(samples[i]));
+  return out;
+}
+
+int16_t Clip(double v) { return int16_t(std::lrint(std::clamp(v, -32767.0, 32767.0))); }
+
+// Music: a four-bar loop of a soft arpeggio over a bass note, whole periods of its beat so the
+// loop joins without a click (22050 Hz stereo, 4 s).
+std::vector<uint8_t> MakeSampleMusic() {
+  const uint32_t rate = 22050, frames = rate * 4;
+  const double notes[8] = {261.63, 329.63, 392.00, 523.25, 392.00, 329.63, 293.66, 349.23};
+  std::vector<int16_t> s(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i) {
+    double t = double(i) / rate;
+    int step = int(i / (rate / 2));  // eight half-second steps
+    double local = t - step * 0.5;
+    double env = std::exp(-3.0 * local);
+    double lead = std::sin(2 * M_PI * notes[step % 8] * t) * env;
+    double bass = std::sin(2 * M_PI * (step < 4 ? 130.81 : 110.0) * t);
+    double v = 6000 * lead + 3000 * bass;
+    s[2 * i] = Clip(v * (0.8 + 0.2 * std::sin(2 * M_PI * t / 4)));
+    s[2 * i + 1] = Clip(v * (0.8 - 0.2 * std::sin(2 * M_PI * t / 4)));
+  }
+  return PcmWave(s, 2, rate);
+}
+
+// An effect: a bell that dies away (22050 Hz mono, 0.8 s).
+std::vector<uint8_t> MakeSampleBell() {
+  const uint32_t rate = 22050, frames = rate * 8 / 10;
+  std::vector<int16_t> s(frames);
+  for (uint32_t i = 0; i < frames; ++i) {
+    double t = double(i) / rate;
+    double v = std::sin(2 * M_PI * 880 * t) + 0.5 * std::sin(2 * M_PI * 2211 * t) +
+               0.25 * std::sin(2 * M_PI * 3300 * t);
+    s[i] = Clip(9000 * v * std::exp(-5.0 * t));
+  }
+  return PcmWave(s, 1, rate);
+}
+
+// A voice line: five voiced syllables with a falling pitch, as a speaking voice has (22050 Hz
+// mono, 1.5 s).
+std::vector<uint8_t> MakeSampleVoice() {
+  const uint32_t rate = 22050, frames = rate * 3 / 2;
+  const double formants[5] = {700, 400, 1100, 500, 800};
+  std::vector<int16_t> s(frames);
+  double phase = 0;
+  for (uint32_t i = 0; i < frames; ++i) {
+    double t = double(i) / rate;
+    int syllable = std::min(int(t / 0.3), 4);
+    double local = t - syllable * 0.3;
+    double env = std::sin(M_PI * std::min(local / 0.26, 1.0));
+    double pitch = 220 - 40 * t;
+    phase += 2 * M_PI * pitch / rate;
+    double v = 0;
+    for (int h = 1; h <= 12; ++h) {
+      double f = pitch * h;
+      double gain = std::exp(-std::pow((f - formants[syllable]) / 300, 2));
+      v += gain * std::sin(h * phase);
+    }
+    s[i] = Clip(7000 * v * env);
+  }
+  return PcmWave(s, 1, rate);
+}
+
 }  // namespace
 
 std::vector<SamplePicture> DrawSamplePictures() {
@@ -217,6 +305,19 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
   if (!BuildZkPack({PackFileSpec{"START.qsx", start}}, PackOrder::sorted, &pack, &packError))
     return fail(packError);
   if (!WriteBytesToFile(base + "QSX", pack)) return fail("cannot write " + base + "QSX");
+  // The sounds: a music loop, an effect and a voice line, each in its pack.
+  const struct {
+    const char* pack;
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } sounds[] = {{"WMSC", "BGM01.wav", MakeSampleMusic()},
+                {"SE", "BELL.wav", MakeSampleBell()},
+                {"VOICE", "V0001.wav", MakeSampleVoice()}};
+  for (const auto& sound : sounds) {
+    if (!BuildZkPack({PackFileSpec{sound.name, sound.bytes}}, PackOrder::sorted, &pack, &packError))
+      return fail(packError);
+    if (!WriteBytesToFile(base + sound.pack, pack)) return fail("cannot write " + base + sound.pack);
+  }
 
   // Window mode, sound on at the default levels, text speed 3.
   const char* setup =

@@ -21,8 +21,9 @@ struct SamplePicture {
 std::vector<SamplePicture> DrawSamplePictures();
 
 // Writes the game into `folder` (made when missing): the setup file "MOLDAN.SUF", the scenario
-// pack "QSX" with START assembled from `scenarioSource`, and the picture pack "PXM". False with
-// *error on failure.
+// pack "QSX" with START assembled from `scenarioSource`, the picture pack "PXM", and the sound
+// packs "WMSC" (a music loop), "SE" (an effect) and "VOICE" (a voice line). False with *error on
+// failure.
 bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
                      std::string* error);
 
