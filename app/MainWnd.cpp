@@ -19,6 +19,7 @@
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
+#include "app/MainWndMessageWindowHost.h"
 #include "app/MainWndSoundHost.h"
 #include "saves/GameSaves.h"
 #include "script/ScriptEngine.h"
@@ -28,6 +29,7 @@
 #include "res/Resources.h"
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
+#include "text/MessageWindowHolder.h"
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
 
@@ -79,6 +81,7 @@ CMainWnd::~CMainWnd() {
   m_saveGameHost = nullptr;
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
+  if (m_display) m_display->SetMessageWindow(nullptr);
   delete m_display;
   m_display = nullptr;
   delete m_imageArchive;
@@ -147,6 +150,11 @@ int32_t CMainWnd::OnCreate() {
   // The display, painting on this window and reading the game through the display host.
   m_display = new CDisplay(m_displayHost.get(), m_displayHost.get(), g_theApp.m_hasMmx);
   if (!m_display->Init()) return -1;
+  // The message window, which the display composes over its pictures and everything else
+  // reaches through the display.
+  m_messageWindowHost = std::make_unique<CMainWndMessageWindowHost>(this);
+  m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(m_messageWindowHost.get());
+  if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
   // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->SetMessageBoxes(m_displayHost.get());
@@ -321,6 +329,10 @@ void CMainWnd::ReportSaveFileOpen() {
 
 void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {
   ShowMessageBox(textSjis, g_theApp.m_title.c_str(), flags);
+}
+
+bool CMainWnd::HasMessageWindow() const {
+  return m_messageWindowHolder && m_messageWindowHolder->GetWindow();
 }
 
 void CMainWnd::SlideMsgWnd(int32_t state) {

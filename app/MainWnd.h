@@ -42,6 +42,9 @@ constexpr uint32_t kCmdToggleFullScreen = 32804;
 constexpr uint32_t kCmdReadSkip = 32811;
 constexpr uint32_t kCmdBacklog = 32812;
 
+class CMainWndMessageWindowHost;
+class CMessageWindowHolder;
+
 class CMainWnd : public CPlatformWindow {
  public:
   CMainWnd();
@@ -67,6 +70,8 @@ class CMainWnd : public CPlatformWindow {
   void ReportSaveFileOpen();
   int32_t ShowMessageBox(const char* textSjis, const char* captionSjis, uint32_t flags);
   void SlideMsgWnd(int32_t state);
+  // True while the display holds a message window that text can be typed into.
+  bool HasMessageWindow() const;
   CCdAudio* GetCdAudio() const { return m_cdAudio; }
   CMixer* GetMixer() const { return m_mixer; }
   // The audio system's sound manager; null without sound.
@@ -174,6 +179,8 @@ class CMainWnd : public CPlatformWindow {
   // The adapters the subsystems reach the window through; they outlive the objects using them.
   std::unique_ptr<CMainWndDisplayHost> m_displayHost;
   std::unique_ptr<CMainWndSoundHost> m_soundHost;
+  std::unique_ptr<CMainWndMessageWindowHost> m_messageWindowHost;
+  std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
   std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
 };
 

@@ -8,6 +8,7 @@
 #include "app/MainWndScriptDisplay.h"
 #include "files/SaveFile.h"
 #include "saves/GameSaves.h"
+#include "graphics/Display.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/PlatformTypes.h"
@@ -24,10 +25,107 @@ std::unique_ptr<CScriptDisplay> MakeDisplay(CMainWnd& window) {
 }  // namespace
 
 void CMainWndScriptText::StopMessageText() {
-  // [message window: the message being typed stops]
+  if (CDisplay* d = m_window.m_display) d->MsgWndStopText();
 }
 
 void CMainWndScriptText::SlideMsgWnd(int direction) { m_window.SlideMsgWnd(direction); }
+
+void CMainWndScriptText::MoveTo(int32_t window, int32_t x, int32_t y) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndMoveTo(window, x, y);
+}
+
+bool CMainWndScriptText::CreateFrame(int32_t window, const char* frameImage,
+                                     const char* buttonImage, const char* maskName,
+                                     const char* indicatorImage, const char* autoImage,
+                                     const char* skipImage) {
+  CDisplay* d = m_window.m_display;
+  return d && d->MsgWndCreateFrame(window, frameImage, buttonImage, maskName, indicatorImage,
+                                   autoImage, skipImage);
+}
+
+void CMainWndScriptText::SetStringRegister(int32_t window, int32_t reg, const char* text,
+                                           int32_t length) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetStringRegister(window, reg, text, length);
+}
+
+int32_t CMainWndScriptText::GetTextSpeed() { return g_theApp.m_textSpeed; }
+
+void CMainWndScriptText::SetTextDelay(int32_t window, int32_t ms) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetTextDelay(window, ms);
+}
+
+void CMainWndScriptText::SetFontHeight(int32_t window, int32_t height) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetFontHeight(window, height);
+}
+
+void CMainWndScriptText::SetFontStyle(int32_t window, int32_t bits) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetFontStyle(window, bits);
+}
+
+void CMainWndScriptText::SetFontFlag(int32_t window, int32_t kind, int32_t value,
+                                     int32_t recreate) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetFontFlag(window, kind, value, recreate);
+}
+
+void CMainWndScriptText::SetColour(int32_t window, int32_t kind, uint32_t colour) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetColour(window, kind, colour);
+}
+
+void CMainWndScriptText::ShowWindow(int32_t window, int32_t durationMs) {
+  if (CDisplay* d = m_window.m_display) d->ShowMessageWindow(window, durationMs);
+}
+
+void CMainWndScriptText::HideWindow(int32_t window, int32_t durationMs) {
+  if (CDisplay* d = m_window.m_display) d->HideMessageWindow(window, durationMs);
+}
+
+void CMainWndScriptText::OpenText(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndOpenText(window);
+}
+
+void CMainWndScriptText::CloseText(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndCloseText(window);
+}
+
+bool CMainWndScriptText::StartText(int32_t window, const uint8_t* stream, int32_t length) {
+  CDisplay* d = m_window.m_display;
+  if (!d || !m_window.HasMessageWindow()) return false;
+  d->MsgWndStartText(window, stream, length);
+  return true;
+}
+
+void CMainWndScriptText::UserSlide(int32_t hide) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndUserSlide(hide);
+}
+
+void CMainWndScriptText::ClearLog() {
+  if (CDisplay* d = m_window.m_display) d->MsgWndClearLog();
+}
+
+void CMainWndScriptText::SetLogPitch(int32_t pitch, int32_t offset) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetLogPitch(pitch, offset);
+}
+
+void CMainWndScriptText::SetFrameOrigin(int32_t window, int32_t x, int32_t y) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetFrameOrigin(window, x, y);
+}
+
+void CMainWndScriptText::SetLogRect(int32_t window, const SurfaceRect& rect) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetLogRect(window, rect);
+}
+
+void CMainWndScriptText::SetTextArea(int32_t window, int32_t left, int32_t top, int32_t right,
+                                     int32_t bottom) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetTextArea(window, left, top, right, bottom);
+}
+
+void CMainWndScriptText::AddVoicePrefix(int32_t character, const char* prefix) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndAddVoicePrefix(character, prefix);
+}
+
+void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
+}
 
 bool CMainWndScriptSystem::IsAnyScreenOpen() {
   // [screen manager: whether a system screen is open]

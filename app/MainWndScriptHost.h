@@ -12,12 +12,37 @@
 
 class CMainWnd;
 
-// Text: the player's hide command.
+// Text: the message window through the display, and the player's hide command.
 class CMainWndScriptText final : public CScriptText {
  public:
   explicit CMainWndScriptText(CMainWnd& window) : m_window(window) {}
   void StopMessageText() override;
   void SlideMsgWnd(int direction) override;
+  void MoveTo(int32_t window, int32_t x, int32_t y) override;
+  bool CreateFrame(int32_t window, const char* frameImage, const char* buttonImage,
+                   const char* maskName, const char* indicatorImage, const char* autoImage,
+                   const char* skipImage) override;
+  void SetStringRegister(int32_t window, int32_t reg, const char* text, int32_t length) override;
+  int32_t GetTextSpeed() override;
+  void SetTextDelay(int32_t window, int32_t ms) override;
+  void SetFontHeight(int32_t window, int32_t height) override;
+  void SetFontStyle(int32_t window, int32_t bits) override;
+  void SetFontFlag(int32_t window, int32_t kind, int32_t value, int32_t recreate) override;
+  void SetColour(int32_t window, int32_t kind, uint32_t colour) override;
+  void ShowWindow(int32_t window, int32_t durationMs) override;
+  void HideWindow(int32_t window, int32_t durationMs) override;
+  void OpenText(int32_t window) override;
+  void CloseText(int32_t window) override;
+  bool StartText(int32_t window, const uint8_t* stream, int32_t length) override;
+  void UserSlide(int32_t hide) override;
+  void ClearLog() override;
+  void SetLogPitch(int32_t pitch, int32_t offset) override;
+  void SetFrameOrigin(int32_t window, int32_t x, int32_t y) override;
+  void SetLogRect(int32_t window, const SurfaceRect& rect) override;
+  void SetTextArea(int32_t window, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom) override;
+  void AddVoicePrefix(int32_t character, const char* prefix) override;
+  void SetDefaultCharacter(int32_t character) override;
 
  private:
   CMainWnd& m_window;

@@ -224,7 +224,33 @@ class CScriptEngine {
   uint32_t CmdLoadMovie(int arg);
   uint32_t CmdReleaseMovie(int arg);
 
-  // Text family (ScriptTextOps.cpp), through CScriptText: none written yet.
+  // Text family (ScriptTextOps.cpp), through CScriptText. The choice, popup and multi-line
+  // opcodes are not written yet.
+  uint32_t CmdMoveMessageWindow(int arg);
+  uint32_t CmdCreateMessageFrame(int arg);
+  uint32_t CmdSetStringRegister(int arg);
+  uint32_t CmdSetTextDelay(int arg);
+  uint32_t CmdSetFontHeight(int arg);
+  uint32_t CmdSetFontStyle(int arg);
+  uint32_t CmdShowMessageWindow(int arg);
+  uint32_t CmdHideMessageWindow(int arg);
+  uint32_t CmdMessage(int arg);
+  uint32_t CmdTextWithoutVoice(int arg);
+  uint32_t CmdUserHideWindow(int arg);
+  uint32_t CmdUserShowWindow(int arg);
+  uint32_t CmdClearLog(int arg);
+  uint32_t CmdSetLogPitch(int arg);
+  uint32_t CmdSetFrameOrigin(int arg);
+  uint32_t CmdSetLogRect(int arg);
+  uint32_t CmdSetTextArea(int arg);
+  uint32_t CmdAddVoicePrefixes(int arg);
+  uint32_t CmdSetDefaultCharacter(int arg);
+  uint32_t CmdSetSaveTitle(int arg);
+  uint32_t CmdSetFontFlags(int arg);
+  uint32_t CmdSetTextColour(int arg);
+  // Hands the rest of the instruction but its last byte to the window as a message; the
+  // instruction ends at once when there is no window to type it.
+  uint32_t StartMessage(uint8_t window, bool withId, uint32_t id);
 
   // Sound family (ScriptSoundOps.cpp), through CScriptSound
   uint32_t CmdLoadMusic(int arg);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "graphics/SurfaceTypes.h"
+
 class CScriptText {
  public:
   virtual ~CScriptText() = default;
@@ -16,6 +18,41 @@ class CScriptText {
   virtual void StopMessageText() = 0;
   // Slides the message window away (2) or back (1), as the player's hide command does.
   virtual void SlideMsgWnd(int direction) = 0;
+
+  // --- the message window (window numbers 0-4; the handlers keep others away) ---
+  virtual void MoveTo(int32_t window, int32_t x, int32_t y) = 0;
+  // Absent names are null. False when the frame could not be made.
+  virtual bool CreateFrame(int32_t window, const char* frameImage, const char* buttonImage,
+                           const char* maskName, const char* indicatorImage, const char* autoImage,
+                           const char* skipImage) = 0;
+  // text: length bytes of the script (not terminated).
+  virtual void SetStringRegister(int32_t window, int32_t reg, const char* text, int32_t length) = 0;
+  // The machine's text speed setting (ms); the message window types at half of it.
+  virtual int32_t GetTextSpeed() = 0;
+  virtual void SetTextDelay(int32_t window, int32_t ms) = 0;
+  virtual void SetFontHeight(int32_t window, int32_t height) = 0;
+  virtual void SetFontStyle(int32_t window, int32_t bits) = 0;
+  virtual void SetFontFlag(int32_t window, int32_t kind, int32_t value, int32_t recreate) = 0;
+  // colour: 0x00BBGGRR.
+  virtual void SetColour(int32_t window, int32_t kind, uint32_t colour) = 0;
+  // Slides in or out over durationMs; OpenText and CloseText do the same at once.
+  virtual void ShowWindow(int32_t window, int32_t durationMs) = 0;
+  virtual void HideWindow(int32_t window, int32_t durationMs) = 0;
+  virtual void OpenText(int32_t window) = 0;
+  virtual void CloseText(int32_t window) = 0;
+  // Starts typing length bytes of compiled text; the window ends the instruction when it has
+  // typed them. False when there is no window to type into.
+  virtual bool StartText(int32_t window, const uint8_t* stream, int32_t length) = 0;
+  // As the player's hide (1) or show (0).
+  virtual void UserSlide(int32_t hide) = 0;
+  virtual void ClearLog() = 0;
+  virtual void SetLogPitch(int32_t pitch, int32_t offset) = 0;
+  virtual void SetFrameOrigin(int32_t window, int32_t x, int32_t y) = 0;
+  virtual void SetLogRect(int32_t window, const SurfaceRect& rect) = 0;
+  virtual void SetTextArea(int32_t window, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom) = 0;
+  virtual void AddVoicePrefix(int32_t character, const char* prefix) = 0;
+  virtual void SetDefaultCharacter(int32_t character) = 0;
 };
 
 // Without a message window there is nothing to stop or slide.
@@ -23,4 +60,29 @@ class CNoScriptText : public CScriptText {
  public:
   void StopMessageText() override {}
   void SlideMsgWnd(int) override {}
+  void MoveTo(int32_t, int32_t, int32_t) override {}
+  bool CreateFrame(int32_t, const char*, const char*, const char*, const char*, const char*,
+                   const char*) override {
+    return false;
+  }
+  void SetStringRegister(int32_t, int32_t, const char*, int32_t) override {}
+  int32_t GetTextSpeed() override { return 0; }
+  void SetTextDelay(int32_t, int32_t) override {}
+  void SetFontHeight(int32_t, int32_t) override {}
+  void SetFontStyle(int32_t, int32_t) override {}
+  void SetFontFlag(int32_t, int32_t, int32_t, int32_t) override {}
+  void SetColour(int32_t, int32_t, uint32_t) override {}
+  void ShowWindow(int32_t, int32_t) override {}
+  void HideWindow(int32_t, int32_t) override {}
+  void OpenText(int32_t) override {}
+  void CloseText(int32_t) override {}
+  bool StartText(int32_t, const uint8_t*, int32_t) override { return false; }
+  void UserSlide(int32_t) override {}
+  void ClearLog() override {}
+  void SetLogPitch(int32_t, int32_t) override {}
+  void SetFrameOrigin(int32_t, int32_t, int32_t) override {}
+  void SetLogRect(int32_t, const SurfaceRect&) override {}
+  void SetTextArea(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+  void AddVoicePrefix(int32_t, const char*) override {}
+  void SetDefaultCharacter(int32_t) override {}
 };

@@ -98,17 +98,24 @@ int CountCanvasPixelsNot(uint8_t r, uint8_t g, uint8_t b) {
   return n;
 }
 
-TEST_F(SampleGameTest, PlaysToTheFinalPictureAndItsLogReplays) {
+TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
   ASSERT_TRUE(g_theApp.InitInstance());
   ASSERT_NE(g_mainWnd, nullptr);
   ASSERT_NE(g_mainWnd->m_display, nullptr);
   CScriptEngine* engine = g_mainWnd->m_scriptEngine;
   ASSERT_NE(engine, nullptr);
-  RunToHalt(engine);
-  ASSERT_EQ(engine->GetState(), 255) << "the script did not reach its halt";
+  // The script types its dialogue into the message window and waits there at a full page.
+  CDisplay* display = g_mainWnd->m_display;
+  for (int passes = 0; passes < 40000 && !display->MsgWndIsWaitingForClick() && !engine->IsStopped();
+       ++passes) {
+    m_backend.AdvanceTime(5);
+    g_theApp.OnIdle(0);
+  }
+  ASSERT_TRUE(display->MsgWndIsWaitingForClick()) << "the dialogue never filled its page";
+  EXPECT_EQ(engine->GetState(), 43);  // the message instruction waits for the window
   EXPECT_TRUE(m_backend.MessageBoxes().empty());
 
-  // The window shows the composed scene.
+  // The window shows the composed scene with the message window over it.
   std::vector<uint8_t> expected = ComputeSampleFinalPicture();
   const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
   int wrong = 0;
@@ -129,7 +136,6 @@ TEST_F(SampleGameTest, PlaysToTheFinalPictureAndItsLogReplays) {
   // shown slot's records (town and emblem here), so slots 2-4 are rebuilt exactly; the shown slot
   // gets its fills and is drawn again by the loading script, here by the scene's last copy.
   // The sky was never carried into the shown slot, so nothing brings slot 1 back.
-  CDisplay* display = g_mainWnd->m_display;
   uint32_t size = 0;
   std::unique_ptr<uint8_t[]> block = display->SerializeVramLog(size);
   ASSERT_NE(block, nullptr);

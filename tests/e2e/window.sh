@@ -10,13 +10,14 @@ tool=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$sample" "$work/game"
-"$tool" --expected "$work/expected.ppm"
-convert "$work/expected.ppm" -resize '200x150!' "$work/expected.png"
 
-# No sound device and no GPU here; the display libraries SDL loads at run time leak on their
-# own, so leak checks stay with the unit tests.
+# No sound device and no GPU here; the display and font libraries loaded at run time leak on
+# their own, so leak checks stay with the unit tests.
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software XDG_RUNTIME_DIR="$work"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+"$tool" --expected "$work/expected.ppm"
+convert "$work/expected.ppm" -resize '200x150!' "$work/expected.png"
 
 timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u

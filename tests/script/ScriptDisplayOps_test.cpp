@@ -19,18 +19,7 @@ struct Rig {
   CScriptTestHost host;
   CScriptEngine engine{&host};
 
-  void Run(const std::string& source) {
-    std::string error;
-    host.AddFile("START.qsx", BuildQsx(source + "\nhalt\n", &error));
-    ASSERT_EQ(error, "");
-    engine.OnIdleWait(host.m_time);
-    host.m_log.Clear();
-    for (int i = 0; i < 1000 && !engine.IsStopped(); ++i) {
-      if (engine.OnIdleWait(host.m_time)) engine.Step();
-      int32_t state = engine.GetState();
-      if (state >= 0) break;  // halted (255) or waiting in an instruction
-    }
-  }
+  void Run(const std::string& source) { RunScriptOps(host, engine, source); }
   std::string Calls() const { return host.m_log.Calls(); }
   void SetEffectSpeed(int32_t speed) { host.m_settings[int(ScriptSetting::EffectSpeed)] = speed; }
 };

@@ -1,6 +1,11 @@
 // Recording fakes of the script engine's family services.
 #include "tests/support/ScriptFakes.h"
 
+#include <gtest/gtest.h>
+
+#include "script/ScriptEngine.h"
+#include "tools/lib/QsxAssembler.h"
+
 std::string CScriptCallLog::Calls() const {
   std::string out;
   for (const std::string& c : m_calls) out += (out.empty() ? "" : " ") + c;
@@ -128,4 +133,16 @@ void CRecordingScriptDisplay::TransitionWithMedia(const ScriptTransition& t, boo
                                                   bool loop, int32_t track) {
   m_log.Log("TransitionWithMedia", t.source, t.x, t.y, t.w, t.h, t.dx, t.dy, t.duration, t.p9,
             t.p10, t.p11, t.p12, t.effect, fadeIn, loop, track);
+}
+
+void RunScriptOps(CScriptTestHost& host, CScriptEngine& engine, const std::string& source) {
+  std::string error;
+  host.AddFile("START.qsx", BuildQsx(source + "\nhalt\n", &error));
+  ASSERT_EQ(error, "");
+  engine.OnIdleWait(host.m_time);
+  host.m_log.Clear();
+  for (int i = 0; i < 1000 && !engine.IsStopped(); ++i) {
+    if (engine.OnIdleWait(host.m_time)) engine.Step();
+    if (engine.GetState() >= 0) break;  // halted (255) or waiting in an instruction
+  }
 }

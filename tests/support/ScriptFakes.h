@@ -100,6 +100,49 @@ class CRecordingScriptText final : public CScriptText {
   explicit CRecordingScriptText(CScriptCallLog& log) : m_log(log) {}
   void StopMessageText() override { m_log.Log("StopMessageText"); }
   void SlideMsgWnd(int direction) override { m_log.Log("SlideMsgWnd", direction); }
+  void MoveTo(int32_t w, int32_t x, int32_t y) override { m_log.Log("MoveTo", w, x, y); }
+  bool CreateFrame(int32_t w, const char* frame, const char* button, const char* mask,
+                   const char* indicator, const char* autoImage, const char* skip) override {
+    auto n = [](const char* s) { return std::string(s ? s : "-"); };
+    m_log.Log("CreateFrame", w, n(frame), n(button), n(mask), n(indicator), n(autoImage), n(skip));
+    return true;
+  }
+  void SetStringRegister(int32_t w, int32_t reg, const char* text, int32_t length) override {
+    m_log.Log("SetStringRegister", w, reg, std::string(text, size_t(length)));
+  }
+  int32_t GetTextSpeed() override { return m_textSpeed; }
+  void SetTextDelay(int32_t w, int32_t ms) override { m_log.Log("SetTextDelay", w, ms); }
+  void SetFontHeight(int32_t w, int32_t h) override { m_log.Log("SetFontHeight", w, h); }
+  void SetFontStyle(int32_t w, int32_t bits) override { m_log.Log("SetFontStyle", w, bits); }
+  void SetFontFlag(int32_t w, int32_t kind, int32_t value, int32_t recreate) override {
+    m_log.Log("SetFontFlag", w, kind, value, recreate);
+  }
+  void SetColour(int32_t w, int32_t kind, uint32_t colour) override {
+    m_log.Log("SetColour", w, kind, int32_t(colour));
+  }
+  void ShowWindow(int32_t w, int32_t ms) override { m_log.Log("ShowWindow", w, ms); }
+  void HideWindow(int32_t w, int32_t ms) override { m_log.Log("HideWindow", w, ms); }
+  void OpenText(int32_t w) override { m_log.Log("OpenText", w); }
+  void CloseText(int32_t w) override { m_log.Log("CloseText", w); }
+  bool StartText(int32_t w, const uint8_t* stream, int32_t length) override {
+    m_log.Log("StartText", w, std::string(reinterpret_cast<const char*>(stream), size_t(length)));
+    return m_hasWindow;
+  }
+  void UserSlide(int32_t hide) override { m_log.Log("UserSlide", hide); }
+  void ClearLog() override { m_log.Log("ClearLog"); }
+  void SetLogPitch(int32_t pitch, int32_t offset) override { m_log.Log("SetLogPitch", pitch, offset); }
+  void SetFrameOrigin(int32_t w, int32_t x, int32_t y) override { m_log.Log("SetFrameOrigin", w, x, y); }
+  void SetLogRect(int32_t w, const SurfaceRect& r) override {
+    m_log.Log("SetLogRect", w, r.left, r.top, r.right, r.bottom);
+  }
+  void SetTextArea(int32_t w, int32_t l, int32_t t, int32_t r, int32_t b) override {
+    m_log.Log("SetTextArea", w, l, t, r, b);
+  }
+  void AddVoicePrefix(int32_t c, const char* prefix) override { m_log.Log("AddVoicePrefix", c, prefix); }
+  void SetDefaultCharacter(int32_t c) override { m_log.Log("SetDefaultCharacter", c); }
+
+  int32_t m_textSpeed = 40;
+  bool m_hasWindow = true;
 
  private:
   CScriptCallLog& m_log;
@@ -311,3 +354,10 @@ class CScriptTestHost : public CQsxMemoryHost {
  private:
   CNoScriptDisplay m_noDisplay;
 };
+
+class CScriptEngine;
+
+// Assembles `source` with a halt appended as START into host, then runs engine until it halts,
+// stops or waits in an instruction. The calls of the start itself are dropped from the log.
+void RunScriptOps(CScriptTestHost& host, CScriptEngine& engine, const std::string& source);
+

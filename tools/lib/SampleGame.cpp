@@ -6,10 +6,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ShiftJis.h"
+#include "text/MessageWindow.h"
+#include "text/MessageWindowHost.h"
 #include "tools/lib/PackWriter.h"
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
+#include "tools/lib/TextStreamWriter.h"
 
 namespace {
 
@@ -99,6 +103,80 @@ bool MakeFolder(const std::string& path) {
   return mkdir(path.c_str(), 0755) == 0;
 }
 
+// The message window's frame: a dark blue pane, three quarters opaque, with a light border.
+SamplePicture DrawFrame(const char* name, bool nameTab) {
+  SamplePicture p = MakePicture(name, 720, 140);
+  p.withAlpha = true;
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      bool border = x < 3 || y < 3 || x >= p.width - 3 || y >= p.height - 3;
+      Put(p, x, y, border ? Rgb{200, 210, 240} : Mix(Rgb{20, 30, 70}, Rgb{40, 50, 110}, y, p.height));
+      p.bgra[(size_t(y) * p.width + x) * 4 + 3] = border ? 255 : 190;
+    }
+  if (nameTab) FillRect(p, 20, 10, 44, 24, Rgb{170, 60, 110});
+  return p;
+}
+
+// The message window as start.qss sets it up.
+const char* const kSampleFrame = "MSGFRAME";
+const SurfacePoint kSampleFramePos{40, 448};
+const SurfaceRect kSampleTextArea{26, 12, 26 + 668, 12 + 120};
+const char* const kSampleSpeaker = "ミナ";
+const char* const kSampleDialogue =
+    "{speaker 1}{print 1}「ねえ、見て。夕焼けがあんなにきれい。」{lf}"
+    "「この町に来てから、もう一年になるんだね。」{lf}"
+    "「毎日が早くて、気がついたら季節がひとまわりしていた。」{lf}"
+    "「明日もまた、ここで会えるかな。」{lf}"
+    "「……うん、きっと。約束だよ。」{lf}"
+    "「じゃあ、また明日。」";
+
+// The sample's pictures by name, for the message window drawn here as the engine draws it.
+class SamplePictureHost : public CMessageWindowHost {
+ public:
+  std::unique_ptr<CDibSurface> LoadSurface(const char* name, bool) override {
+    for (const SamplePicture& p : m_pictures) {
+      if (p.name != std::string(name) + ".pxq") continue;
+      auto s = std::make_unique<CDibSurface>();
+      if (!s->Create32Bit(p.width, p.height) || !s->AllocAlpha(p.width, p.height, false))
+        return nullptr;
+      for (int32_t y = 0; y < p.height; ++y)
+        for (int32_t x = 0; x < p.width; ++x) {
+          const uint8_t* px = &p.bgra[(size_t(y) * p.width + x) * 4];
+          uint8_t* d = s->GetRow(y) + x * 4;
+          d[0] = px[0];
+          d[1] = px[1];
+          d[2] = px[2];
+          d[3] = 0xFF;
+          s->GetAlpha()[size_t(y) * p.width + x] = p.withAlpha ? px[3] : 0xFF;
+        }
+      return s;
+    }
+    return nullptr;
+  }
+  std::vector<SamplePicture> m_pictures = DrawSamplePictures();
+};
+
+// The message window over the picture as the scenario leaves it: first page typed, waiting.
+void ComposeSampleWindow(SamplePicture& picture) {
+  SamplePictureHost host;
+  CMessageWindow window(&host);
+  if (!window.CreateFrame(kSampleFrame, nullptr, nullptr, nullptr, nullptr, nullptr)) return;
+  window.GetFrame().MoveTo(kSampleFramePos.x, kSampleFramePos.y);
+  window.SetTextArea(kSampleTextArea.left, kSampleTextArea.top, kSampleTextArea.right,
+                     kSampleTextArea.bottom);
+  window.GetFrame().SetStringRegister(1, SjisText(kSampleSpeaker));
+  window.OpenText();
+  CompiledText text = CompileTextUtf8(kSampleDialogue);
+  window.StartText(text.stream.data(), static_cast<int32_t>(text.stream.size()));
+  for (int i = 0; i < 100000 && window.m_textState == CMessageWindow::kTyping; ++i) window.Update();
+  CDibSurface screen;
+  if (!screen.Create32Bit(800, 600)) return;
+  for (int32_t y = 0; y < 600; ++y)
+    std::memcpy(screen.GetRow(y), &picture.bgra[size_t(y) * 800 * 4], 800 * 4);
+  window.Compose(screen, {0, 0}, {0, 0, 800, 600});
+  for (int32_t y = 0; y < 600; ++y)
+    std::memcpy(&picture.bgra[size_t(y) * 800 * 4], screen.GetRow(y), 800 * 4);
+}
 
 // A 16-bit PCM WAVE image of interleaved samples.
 std::vector<uint8_t> PcmWave(const std::vector<int16_t>& samples, uint16_t channels, uint32_t rate) {
@@ -190,7 +268,14 @@ std::vector<uint8_t> MakeSampleVoice() {
 
 }  // namespace
 
-std::vector<SamplePicture> DrawSamplePictures() { return {DrawSky(), DrawTown(), DrawEmblem()}; }
+std::vector<SamplePicture> DrawSamplePictures() {
+  return {DrawSky(),
+          DrawTown(),
+          DrawEmblem(),
+          DrawFrame("MSGFRAME.pxq", false),
+          DrawFrame("FW000.pxq", false),
+          DrawFrame("FW001.pxq", true)};
+}
 
 bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
                      std::string* error) {
@@ -204,7 +289,8 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
   std::vector<PackFileSpec> pictures;
   for (const SamplePicture& p : DrawSamplePictures()) {
     std::vector<uint8_t> png;
-    if (!WritePng(p.width, p.height, p.bgra.data(), PngKind::kRgb, false, png))
+    if (!WritePng(p.width, p.height, p.bgra.data(), p.withAlpha ? PngKind::kRgba : PngKind::kRgb,
+                  false, png))
       return fail("cannot encode " + p.name);
     pictures.push_back(PackFileSpec{p.name, WritePxq(png, PxqWriteOptions{})});
   }
@@ -265,6 +351,7 @@ std::vector<uint8_t> ComputeSampleFinalPicture() {
   for (int32_t y = 0; y < 240; ++y)
     std::memcpy(&slot.bgra[(size_t(y + 50) * 800 + 280) * 4], &emblem.bgra[size_t(y) * 240 * 4],
                 240 * 4);
+  ComposeSampleWindow(slot);
   for (size_t i = 3; i < slot.bgra.size(); i += 4) slot.bgra[i] = 0;
   return slot.bgra;
 }

@@ -12,9 +12,12 @@ struct SamplePicture {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> bgra;
+  bool withAlpha = false;  // stored with its alpha (the message window's frames)
 };
 
-// The sample's pictures: "SKY.pxq" and "TOWN.pxq" (800x600) and "EMBLEM.pxq" (240x240).
+// The sample's pictures: "SKY.pxq" and "TOWN.pxq" (800x600), "EMBLEM.pxq" (240x240), and the
+// message window's frame "MSGFRAME.pxq" with its frame pictures "FW000.pxq" (plain) and
+// "FW001.pxq" (with the speaker's name tab), 720x140 and half transparent.
 std::vector<SamplePicture> DrawSamplePictures();
 
 // Writes the game into `folder` (made when missing): the setup file "MOLDAN.SUF", the scenario
@@ -25,5 +28,7 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
                      std::string* error);
 
 // The 800x600 picture that sample/start.qss leaves shown, as B, G, R, 0 bytes, computed from the
-// pictures and the drawing steps the scenario ends with (keep the two in step).
+// pictures and the drawing steps the scenario ends with, and with the message window as the
+// scenario leaves it: its first page of dialogue typed, waiting for a click (keep the two in
+// step: the window's place, text area, name and dialogue below are the scenario's).
 std::vector<uint8_t> ComputeSampleFinalPicture();
