@@ -209,7 +209,8 @@ uint8_t CGameSaves::SaveReadFlags() {
   CSaveFileEdit edit(m_file);
   SaveDirEntry& entry = edit.m_directory[kReadFlagsEntry];
   // The entry grows in place; one whose block lies outside the file gets a new one at the end.
-  bool ok = edit.IsReady() && entry.offset && edit.ResizeEntry(kReadFlagsEntry, size);
+  const bool inFile = entry.offset && uint64_t{entry.offset} + entry.size <= edit.GetSize();
+  bool ok = edit.IsReady() && inFile && edit.ResizeEntry(kReadFlagsEntry, size);
   if (!ok) ok = edit.IsReady() && edit.AppendEntry(kReadFlagsEntry, size, 2);
   ok = ok && edit.WriteAt(entry.offset, block.m_bytes.data(), size) && edit.Commit();
   return ok ? 1 : 0;
