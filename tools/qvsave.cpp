@@ -76,32 +76,32 @@ bool ParseInts(const char* text, int count, long* out) {
 
 int Put(int argc, char** argv) {
   const std::string path = argv[2];
-  SaveSlotSpec spec;
+  SaveSlotContent content;
   const int slot = std::atoi(argv[3]);
   if (slot < 0 || slot >= kSaveSlotCount) return Usage();
   for (int i = 4; i < argc; ++i) {
     const std::string opt = argv[i];
     if (opt == "--no-sound") {
-      spec.withSound = false;
+      content.withSound = false;
       continue;
     }
     if (i + 1 >= argc) return Usage();
     const char* value = argv[++i];
     long v[6];
-    if (opt == "--flag-bytes") spec.flagBytes = uint32_t(std::strtoul(value, nullptr, 10));
-    else if (opt == "--variables") spec.variables = uint32_t(std::strtoul(value, nullptr, 10));
-    else if (opt == "--flag") spec.setFlags.push_back(std::atoi(value));
+    if (opt == "--flag-bytes") content.flagBytes = uint32_t(std::strtoul(value, nullptr, 10));
+    else if (opt == "--variables") content.variables = uint32_t(std::strtoul(value, nullptr, 10));
+    else if (opt == "--flag") content.setFlags.push_back(std::atoi(value));
     else if (opt == "--var" && std::strchr(value, '='))
-      spec.values.emplace_back(std::atoi(value), std::atoi(std::strchr(value, '=') + 1));
-    else if (opt == "--title") spec.title = Utf8ToSjis(value);
-    else if (opt == "--subtitle") spec.subtitle = Utf8ToSjis(value);
-    else if (opt == "--image") spec.imageName = Utf8ToSjis(value);
-    else if (opt == "--music") spec.musicLoop = value;
+      content.values.emplace_back(std::atoi(value), std::atoi(std::strchr(value, '=') + 1));
+    else if (opt == "--title") content.title = Utf8ToSjis(value);
+    else if (opt == "--subtitle") content.subtitle = Utf8ToSjis(value);
+    else if (opt == "--image") content.imageName = Utf8ToSjis(value);
+    else if (opt == "--music") content.musicLoop = value;
     else if (opt == "--time" && ParseInts(value, 6, v))
-      spec.time = {uint16_t(v[0]), uint16_t(v[1]), 0, uint16_t(v[2]),
+      content.time = {uint16_t(v[0]), uint16_t(v[1]), 0, uint16_t(v[2]),
                    uint16_t(v[3]), uint16_t(v[4]), uint16_t(v[5]), 0};
     else if (opt == "--fill" && ParseInts(value, 6, v))
-      spec.fills.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]), uint8_t(v[3]),
+      content.fills.push_back({uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]), uint8_t(v[3]),
                             uint8_t(v[4]), uint8_t(v[5])});
     else return Usage();
   }
@@ -113,7 +113,7 @@ int Put(int argc, char** argv) {
       return 1;
     }
   }
-  PutSaveSlot(image, slot, spec);
+  PutSaveSlot(image, slot, content);
   if (image.WriteToFile(path)) return 0;
   std::fprintf(stderr, "qvsave: cannot write %s\n", path.c_str());
   return 1;

@@ -34,15 +34,15 @@ uint32_t Pixel(const CDibSurface* s, int32_t x, int32_t y) {
 TEST(LoadThroughScenario, AToolWrittenRecordRestoresTheGameAndItsPictures) {
   CTestDir dir;
   const std::string path = dir.Root() + "/MOLDAN.SAV";
-  SaveSlotSpec spec;
-  spec.setFlags = {7, 2047};
-  spec.values = {{0, 12}, {2047, -5}};
-  spec.title = SjisText("第三章　雨");
-  spec.subtitle = "sub";
-  spec.imageName = "EV05";
-  spec.fills = {{3, 400, 300, 0, 0, 255}, {0, 800, 600, 255, 0, 0}};
+  SaveSlotContent content;
+  content.setFlags = {7, 2047};
+  content.values = {{0, 12}, {2047, -5}};
+  content.title = SjisText("第三章　雨");
+  content.subtitle = "sub";
+  content.imageName = "EV05";
+  content.fills = {{3, 400, 300, 0, 0, 255}, {0, 800, 600, 255, 0, 0}};
   CSaveFileImage image;
-  PutSaveSlot(image, 12, spec);
+  PutSaveSlot(image, 12, content);
   ASSERT_TRUE(image.WriteToFile(path));
 
   CDisplayFakeHost displayHost;

@@ -26,23 +26,23 @@ void AppendLogRecord(std::vector<uint8_t>& b, uint32_t slot, uint32_t type, uint
 
 }  // namespace
 
-SaveSlotRecord BuildSaveSlotRecord(const SaveSlotSpec& spec) {
+SaveSlotRecord BuildSaveSlotRecord(const SaveSlotContent& content) {
   SaveSlotRecord r;
-  r.time = spec.time;
-  std::memcpy(r.texts, spec.title.data(), std::min<size_t>(spec.title.size(), 79));
-  std::memcpy(r.texts + 80, spec.subtitle.data(), std::min<size_t>(spec.subtitle.size(), 79));
-  r.flags.assign(spec.flagBytes, 0);
-  for (int32_t f : spec.setFlags)
-    if (f >= 0 && uint32_t(f / 8) < spec.flagBytes) r.flags[size_t(f / 8)] |= uint8_t(1u << (f % 8));
-  r.variables.assign(spec.variables, 0);
-  for (const auto& [index, value] : spec.values)
-    if (index >= 0 && uint32_t(index) < spec.variables) r.variables[size_t(index)] = value;
-  r.hasSoundState = spec.withSound;
-  std::memcpy(r.soundState + 64, spec.musicLoop.data(), std::min<size_t>(spec.musicLoop.size(), 63));
-  r.soundState[128] = spec.musicLoop.empty() ? 0 : 1;
-  std::memcpy(r.imageName, spec.imageName.data(), std::min<size_t>(spec.imageName.size(), 259));
+  r.time = content.time;
+  std::memcpy(r.texts, content.title.data(), std::min<size_t>(content.title.size(), 79));
+  std::memcpy(r.texts + 80, content.subtitle.data(), std::min<size_t>(content.subtitle.size(), 79));
+  r.flags.assign(content.flagBytes, 0);
+  for (int32_t f : content.setFlags)
+    if (f >= 0 && uint32_t(f / 8) < content.flagBytes) r.flags[size_t(f / 8)] |= uint8_t(1u << (f % 8));
+  r.variables.assign(content.variables, 0);
+  for (const auto& [index, value] : content.values)
+    if (index >= 0 && uint32_t(index) < content.variables) r.variables[size_t(index)] = value;
+  r.hasSoundState = content.withSound;
+  std::memcpy(r.soundState + 64, content.musicLoop.data(), std::min<size_t>(content.musicLoop.size(), 63));
+  r.soundState[128] = content.musicLoop.empty() ? 0 : 1;
+  std::memcpy(r.imageName, content.imageName.data(), std::min<size_t>(content.imageName.size(), 259));
 
-  std::vector<SaveSlotSpec::Fill> fills = spec.fills;
+  std::vector<SaveSlotContent::Fill> fills = content.fills;
   std::stable_sort(fills.begin(), fills.end(),
                    [](const auto& a, const auto& b) { return a.slot < b.slot; });
   if (!fills.empty()) {
@@ -61,7 +61,7 @@ SaveSlotRecord BuildSaveSlotRecord(const SaveSlotSpec& spec) {
   return r;
 }
 
-void PutSaveSlot(CSaveFileImage& image, int32_t slot, const SaveSlotSpec& spec) {
-  image.AppendEntry(uint32_t(slot), EncodeSaveSlotRecord(BuildSaveSlotRecord(spec)),
+void PutSaveSlot(CSaveFileImage& image, int32_t slot, const SaveSlotContent& content) {
+  image.AppendEntry(uint32_t(slot), EncodeSaveSlotRecord(BuildSaveSlotRecord(content)),
                     uint32_t(slot) + 3);
 }

@@ -11,7 +11,7 @@
 #include "saves/SaveRecord.h"
 #include "tools/lib/SaveFileImage.h"
 
-struct SaveSlotSpec {
+struct SaveSlotContent {
   uint32_t flagBytes = 256;  // the engine's defaults: 2048 flags, 2048 variables
   uint32_t variables = 2048;
   std::vector<int32_t> setFlags;
@@ -29,6 +29,6 @@ struct SaveSlotSpec {
   std::vector<Fill> fills;
 };
 
-SaveSlotRecord BuildSaveSlotRecord(const SaveSlotSpec& spec);
+SaveSlotRecord BuildSaveSlotRecord(const SaveSlotContent& content);
 // Appends the record as slot `slot` (a slot that existed gets the new block).
-void PutSaveSlot(CSaveFileImage& image, int32_t slot, const SaveSlotSpec& spec);
+void PutSaveSlot(CSaveFileImage& image, int32_t slot, const SaveSlotContent& content);
