@@ -3,6 +3,7 @@
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "graphics/Display.h"
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
@@ -20,9 +21,7 @@ bool RunStep17IfDue(CGameApp& app, uint32_t now) {
 
 // Whether the display's frame-movie player is loaded and running.
 bool IsMovieModeOn() {
-  if (!g_mainWnd || !g_mainWnd->m_display) return false;
-  // [display: return whether its frame-movie player is loaded and running]
-  return false;
+  return g_mainWnd && g_mainWnd->m_display && g_mainWnd->m_display->IsMoviePlaying();
 }
 
 }  // namespace

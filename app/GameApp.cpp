@@ -6,6 +6,7 @@
 
 #include "app/InputState.h"
 #include "app/MainWnd.h"
+#include "app/MainWndDisplayHost.h"
 #include "platform/InstanceLock.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ProgramFolder.h"
@@ -33,6 +34,25 @@ int32_t SetFixedPitchFlag(int32_t flag) {
   g_fixedPitchFlag = flag;
   return old;
 }
+
+namespace {
+
+// Text drawing and the effects read the application's settings and input through these while
+// the application runs.
+CAppTextSettings g_appTextSettings;
+CInputSkipRequests g_inputSkipRequests;
+
+void InstallGraphicsSettings() {
+  SetTextSettings(&g_appTextSettings);
+  SetSkipRequestSource(&g_inputSkipRequests);
+}
+
+void RemoveGraphicsSettings() {
+  SetTextSettings(nullptr);
+  SetSkipRequestSource(nullptr);
+}
+
+}  // namespace
 
 uint32_t RegisterWheelMessage() {
   // Only very old systems needed the registered wheel message; wheels arrive as wheel events.
@@ -148,6 +168,7 @@ bool CGameApp::InitInstance() {
   RegisterMainWindowClass();
   if (!CheckDisplay()) return false;
   g_input = new CInputState;
+  InstallGraphicsSettings();
   g_mainWnd = new CMainWnd;
   int result = g_mainWnd->CreateMainWindow();
   if (result == 1) {
@@ -156,6 +177,7 @@ bool CGameApp::InitInstance() {
   }
   delete g_mainWnd;
   g_mainWnd = nullptr;
+  RemoveGraphicsSettings();
   delete g_input;
   g_input = nullptr;
   return false;
@@ -173,6 +195,7 @@ int CGameApp::ExitInstance() {
     delete g_instanceMutex;
     g_instanceMutex = nullptr;
   }
+  RemoveGraphicsSettings();
   if (g_input) {
     delete g_input;
     g_input = nullptr;

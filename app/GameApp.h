@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FontDesc.h"
+#include "graphics/FontDesc.h"
 #include "platform/PlatformApp.h"
 #include "platform/PlatformTypes.h"
 

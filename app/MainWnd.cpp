@@ -15,13 +15,13 @@
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
-#include "graphics/MainWndDisplayHost.h"
+#include "app/MainWndDisplayHost.h"
+#include "app/MainWndSoundHost.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
 #include "res/Resources.h"
-#include "sound/AppSoundHost.h"
 #include "sound/AudioSystem.h"
 #include "sound/AudioWarnings.h"
 
@@ -38,13 +38,22 @@ int32_t QuitConfirmCallback(int32_t answer, void* window) {
   return 1;
 }
 
-CMainWnd::CMainWnd() { m_accelerators = kAccelerators; }
+CMainWnd::CMainWnd()
+    : m_displayHost(std::make_unique<CMainWndDisplayHost>(this)),
+      m_soundHost(std::make_unique<CMainWndSoundHost>(this)) {
+  m_accelerators = kAccelerators;
+}
+
+CSoundManager* CMainWnd::GetSoundManager() const {
+  return m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+}
 
 CMainWnd::~CMainWnd() {
   ShowBaseBars(1);
-  // Each only when present; the subsystems add their deletes here in this order:
-  // script engine, display, image archive, audio system, music, effect, voice and data
-  // archive sets, DirectShow player, choice popup, [cursor set], CD audio, mixer.
+  // Each object only when present, the script engine first (it reaches the others), then the
+  // display, the pictures, the sound and the archive sets it plays from, and the cursors. The
+  // other movie player, the choice popup, CD audio and the mixer are not built, so there is
+  // nothing of theirs to delete.
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
   delete m_display;
@@ -59,7 +68,7 @@ CMainWnd::~CMainWnd() {
   }
   delete m_cursorSet;
   m_cursorSet = nullptr;
-  // [then the toolbar list, the choice layout mask and the screen manager]
+  // No desktop toolbars, choice layout mask or screen manager are built yet.
   delete m_clipRect;
   m_clipRect = nullptr;
 }
@@ -80,18 +89,16 @@ int CMainWnd::CreateMainWindow() {
   // top in full screen).
   OnSize(SizeType::Restored, kClientWidth, kClientHeight);
   if (full) SetDisplayMode(1, 0);
-  // [choice popup: m_selectWnd = new CSelectWnd(this);]
+  // The choice popup window is not built yet.
   return 1;
 }
 
 int32_t CMainWnd::OnCreate() {
-  // 1. Default creation processing has nothing that fails here.
+  // The platform's own creation has nothing that fails here.
   m_created = 1;
-  // 2. [DirectShow player: m_dshowPlayer = new CDShowPlayer(this);]
-  // 3. [CD audio: m_cdAudio = new CCdAudio(this, g_theApp.m_cdDriveIndex, 2, 0x11);]
-  // 4. [mixer: m_mixer = new CMixer;]
-  // 5. Audio system; missing sound or ADPCM conversion asks whether to go on.
-  m_audioSystem = new CAudioSystem(GetAppSoundHost());
+  // No movie player for other formats, CD audio or system mixer is built: those stay absent.
+  // The audio system; missing sound or ADPCM conversion asks whether to go on.
+  m_audioSystem = new CAudioSystem(m_soundHost.get());
   uint32_t audioCode = 0;
   uint8_t audioStatus = m_audioSystem->Init(&audioCode);
   if ((audioStatus & 0x0F) == kAudioStateNoSound) {
@@ -103,14 +110,15 @@ int32_t CMainWnd::OnCreate() {
   if (!audioWarning.empty() &&
       ShowMessageBox(audioWarning.c_str(), AudioWarningCaption(), kMbYesNo) == kIdNo)
     return -1;
-  // 6.
-  if (CSoundManager* sound = m_audioSystem->GetSoundManager())
+  // Effects start muted when the settings switch them off.
+  if (CSoundManager* sound = GetSoundManager())
     sound->SetEffectMute(g_theApp.m_effectsEnabled ? 0 : 1);
-  // 7. Display.
-  m_display = new CDisplay(std::make_unique<CMainWndDisplayHost>(this), g_theApp.m_hasMmx);
+  // The display, painting on this window and reading the game through the display host.
+  m_display = new CDisplay(m_displayHost.get(), m_displayHost.get(), g_theApp.m_hasMmx);
   if (!m_display->Init()) return -1;
-  // 8. The image archive; without one there are no pictures, so the start ends.
+  // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
+  m_imageArchive->SetMessageBoxes(m_displayHost.get());
   m_imageArchive->Open((g_theApp.m_dataFolder + g_theApp.m_imageArchiveName).c_str(), 10, 0);
   if (m_imageArchive->GetCount() == 0) {
     const char* format = SjisText(LoadResourceString(kIdsArchiveUnusable));
@@ -121,7 +129,7 @@ int32_t CMainWnd::OnCreate() {
     ShowMessage(text.c_str(), kMbOk | kMbIconStop);
     return -1;
   }
-  // 9. Archive sets; a set without parts stays empty and every lookup in it fails.
+  // Archive sets; a set without parts stays empty and every lookup in it fails.
   m_musicArchive = new CArchiveSet;
   m_effectArchive = new CArchiveSet;
   m_voiceArchive = new CArchiveSet;
@@ -130,24 +138,23 @@ int32_t CMainWnd::OnCreate() {
   m_effectArchive->Open((g_theApp.m_dataFolder + g_theApp.m_effectArchiveName).c_str(), 3, 0);
   m_voiceArchive->Open((g_theApp.m_voiceFolder + g_theApp.m_voiceArchiveName).c_str(), 0, 0);
   m_dataArchive->Open((g_theApp.m_dataFolder + g_theApp.m_dataArchiveName).c_str(), 3, 0);
-  // 10. In full-screen mode the window is shown (it is shown already).
-  // 11. The save file; when it cannot be had, saving and loading fail later on their own.
+  // (In full-screen mode the window would be shown here; it is shown already.)
+  // The save file; when it cannot be had, saving and loading fail later on their own.
   {
     char savePath[260];
     BuildSaveFilePath(savePath, sizeof savePath);
     g_saveFile.Open(savePath);
   }
-  // 12. Script engine; without its scenario buffer the game cannot run.
+  // The script engine; without its scenario buffer the game cannot run.
   m_scriptEngine = new CScriptEngine(std::make_unique<CMainWndScriptHost>(*this));
   if (!m_scriptEngine->HasScenarioBuffer()) return -1;
-  // 13. Cursor set, with the arrow as default.
+  // The cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
   m_cursorSet->SetDefaultKind(-2);
-  // 14. [screen manager: m_screenManager = new CSystemScreenManager; Create()]
-  // 15.
+  // The system-screen manager is not built yet.
+  // The game clock starts; the effect and voice channels take their levels.
   g_gameClock.Start();
-  // 16.
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+  if (CSoundManager* sound = GetSoundManager()) {
     sound->SetChannelVolume(0, g_theApp.m_effectLevel);
     sound->SetChannelVolume(32, g_theApp.m_voiceLevel);
   }
@@ -157,7 +164,7 @@ int32_t CMainWnd::OnCreate() {
 void CMainWnd::OnPaint(const PlatformRect& rect) {
   bool painted = false;
   if (m_screenManager) {
-    // [screen manager: while a screen is open, Paint(rect) and painted = true]
+    // (The system screens, when built, paint here while one is open.)
   }
   if (!painted && m_display) {
     SurfaceRect r{rect.left, rect.top, rect.right, rect.bottom};
@@ -175,9 +182,7 @@ bool CMainWnd::OnSetCursor(uint8_t inClient) {
 
 void CMainWnd::OnClose() {
   if (!m_closing && m_dshowPlayer) {
-    // [DirectShow player not running → confirm screen: already open → ignore the close
-    //  (return); else type 1, "ゲームを終了しますか？" with QuitConfirmCallback; opened →
-    //  return and wait for the answer]
+    // (With the other movie player built, the quit question of the confirm screen goes here.)
   }
   m_closing = 1;
   DestroyWindow();
@@ -191,13 +196,13 @@ void CMainWnd::OnDestroy() {
   delete m_clipRect;
   m_clipRect = nullptr;
   if (CPlatformBackend* p = GetPlatform()) p->ClipCursor(nullptr);
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+  if (CSoundManager* sound = GetSoundManager())
     sound->StopChannel(33, 0);
   if (m_dshowPlayer) {
-    // [SetLeaveFullScreenOnDeactivate(0); DirectShow player Stop()]
+    // (The other movie player, when built, is stopped here.)
   }
   if (m_mixer) {
-    // [mixer: write the saved system values back to lines 0, 1 and 2 where present]
+    // (The system mixer, when built, gets its saved levels back here.)
   }
   CPlatformBackend* p = GetPlatform();
   do {
@@ -216,7 +221,7 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
       break;
     }
     case kMsgStopMusicChannel:
-      if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
+      if (CSoundManager* sound = GetSoundManager()) {
         sound->StopChannel(33, 0);
         // [engine state of channel 33 := 0]
       }
@@ -224,17 +229,17 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     case kMsgGameThreadPriority: SetGameThreadPriority(static_cast<uint32_t>(wParam)); break;
     case kMsgCdFadeEnded:
       if (m_cdAudio) {
-        // [CD audio: StopAndClose()]
+        // (CD audio is not built: nothing to stop.)
       }
       break;
     case kMsgCdNotify:
       if (m_cdAudio) {
-        // [CD audio: on a successful notification while playing, OnNotify()]
+        // (CD audio is not built: nothing to notify.)
       }
       break;
     case kMsgMovieEvent:
       if (m_dshowPlayer && IsVisibleAndNotMinimized()) {
-        // [DirectShow player events]
+        // (The other movie player's events, when it is built.)
       }
       break;
     default: break;
@@ -263,10 +268,7 @@ void CMainWnd::ShowMessage(const char* textSjis, uint32_t flags) {
 }
 
 void CMainWnd::SlideMsgWnd(int32_t state) {
-  if (m_display) {
-    // [display: MsgWndUserSlide(state == 2 ? 1 : 0)]
-  }
-  (void)state;
+  if (m_display) m_display->MsgWndUserSlide(state == 2 ? 1 : 0);
   if (CPlatformBackend* p = GetPlatform()) p->RaiseWindow();
 }
 
@@ -277,10 +279,7 @@ void CMainWnd::EndScriptInstruction() {
 }
 
 void CMainWnd::ResetMsgWndHover(PlatformPoint point) {
-  if (m_display) {
-    // [display: MsgWndResetMouse(point)]
-  }
-  (void)point;
+  if (m_display) m_display->MsgWndResetMouse({point.x, point.y});
 }
 
 bool CMainWnd::IsForegroundWindow() {
@@ -304,18 +303,22 @@ uint32_t CMainWnd::GetSaveSlotSize(int32_t all) {
 }
 
 void CMainWnd::ReturnToTitle() {
-  // [script engine: abort byte := 0; frame movie Stop(); effect channels 0-31 stopped and the
-  //  cursor override cleared; a running DirectShow movie stopped; choice mode off; the message
-  //  window's text and choice layers closed; Restart("TITLE")]
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+  // [script engine: abort byte := 0]
+  if (m_display) m_display->StopMovie();
+  if (CSoundManager* sound = GetSoundManager())
     for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
   if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
+  // (The other movie player and the choice mode, when built, are stopped here.)
+  if (m_display) {
+    m_display->MsgWndCloseTextDefault();
+    m_display->MsgWndCloseChoicesDefault();
+  }
+  // [script engine: Restart("TITLE")]
 }
 
 int32_t GetMsgWndVisibility() {
   if (!g_mainWnd || !g_mainWnd->m_display) return 0;
-  // [display: return MsgWndGetVisibility()]
-  return 0;
+  return g_mainWnd->m_display->MsgWndGetVisibility();
 }
 
 size_t BuildSaveFilePath(char* buffer, size_t size) {
@@ -338,10 +341,7 @@ void SetGameThreadPriority(uint32_t level) {
 
 void CMainWnd::RefreshCursor() {
   if (!m_cursorSet) return;
-  bool waiting = false;
-  if (m_display) {
-    // [display: waiting = MsgWndIsWaitingForClick()]
-  }
+  bool waiting = m_display && m_display->MsgWndIsWaitingForClick();
   if (waiting) m_cursorSet->SetOverrideKind(0);
   else m_cursorSet->ClearOverride();
 }
@@ -360,9 +360,7 @@ void CMainWnd::ReleaseButtonsOutside(uint32_t, uint32_t) {
 
 uint8_t CMainWnd::TickFrameMovie(uint32_t now) {
   if (!IsVisibleAndNotMinimized() || !m_display) return 0;
-  // [display: return the frame-movie player's Step(now)]
-  (void)now;
-  return 0;
+  return m_display->StepMovie(now) ? 1 : 0;
 }
 
 void CMainWnd::TickFrame(uint32_t now) {
@@ -371,24 +369,23 @@ void CMainWnd::TickFrame(uint32_t now) {
     m_display->Update(now);
   }
   if (m_cdAudio) {
-    // 2. [CD audio: UpdateFade(now)]
+    // (CD audio is not built: no fade to step.)
   }
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr) {
-    // 3.
+  if (CSoundManager* sound = GetSoundManager()) {
     sound->UpdateFades(now);
     // [channel 33 and effect-channel end states; voice end; then RefreshCursor() when a voice
     //  or awaited channel ended]
   }
   if (m_mediaFadePending == 1 && m_effectThreadBusy == 0) {
-    // 4. The end of script op 85's fade: the music or CD is stopped first, then it ends.
+    // The end of the script's screen fade with media: the music or CD is stopped first, then it ends.
     bool finished = true;
     uint8_t kind = m_scriptEngine ? m_scriptEngine->GetMediaKind() : 0;
-    CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr;
+    CSoundManager* sound = GetSoundManager();
     if (kind == 2 && sound && sound->IsPlaying(33)) {
       sound->StopChannel(33, 0);
       finished = false;
     }
-    // [CD audio: kind 4 while the CD plays: StopAndClose(), finished = false]
+    // (CD audio is not built, so a CD never holds the fade's end.)
     if (finished) {
       if (m_scriptEngine) m_scriptEngine->EndInstruction();
       m_mediaFadePending = 0;
@@ -396,7 +393,7 @@ void CMainWnd::TickFrame(uint32_t now) {
     }
   }
   if (m_appActive) {
-    // 5. [screen manager: Tick(g_gameClock.m_now)] [display: MsgWndUpdate()]
+    // (The system screens, when built, tick here first.)
+    if (m_display) m_display->MsgWndUpdate();
   }
-  (void)now;
 }

@@ -1,11 +1,13 @@
 // The game's only top-level window and the owner of every subsystem's object: creation in a
 // fixed order, painting, the frame tick, full screen and activation, input entry points,
-// closing and teardown. Every subsystem reaches the others through g_mainWnd.
+// closing and teardown. The subsystems below app/ reach it only through the adapters it
+// installs on them (app/MainWnd*Host.*).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/PlatformTypes.h"
@@ -22,6 +24,9 @@ class CDShowPlayer;
 class CCdAudio;
 class CMixer;
 class CSystemScreenManager;
+class CSoundManager;
+class CMainWndDisplayHost;
+class CMainWndSoundHost;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -59,6 +64,9 @@ class CMainWnd : public CPlatformWindow {
   void SlideMsgWnd(int32_t state);
   CCdAudio* GetCdAudio() const { return m_cdAudio; }
   CMixer* GetMixer() const { return m_mixer; }
+  // The audio system's sound manager; null without sound.
+  CSoundManager* GetSoundManager() const;
+  CMainWndSoundHost* GetSoundHost() const { return m_soundHost.get(); }
   void EndScriptInstruction();
   void ResetMsgWndHover(PlatformPoint point);
   bool IsAppActive() const { return m_appActive != 0; }
@@ -152,6 +160,10 @@ class CMainWnd : public CPlatformWindow {
 
  private:
   void PlaceWindow(bool fullScreen);
+
+  // The adapters the subsystems reach the window through; they outlive the objects using them.
+  std::unique_ptr<CMainWndDisplayHost> m_displayHost;
+  std::unique_ptr<CMainWndSoundHost> m_soundHost;
 };
 
 extern CMainWnd* g_mainWnd;

@@ -73,7 +73,7 @@ void CMainWnd::SetFullScreen(int32_t full, uint32_t force) {
 
 void CMainWnd::OnActivateApp(uint8_t active) {
   // Only sounds made to keep playing in the background stay audible while inactive.
-  if (CSoundManager* sound = m_audioSystem ? m_audioSystem->GetSoundManager() : nullptr)
+  if (CSoundManager* sound = GetSoundManager())
     if (sound->GetDevice()) sound->GetDevice()->SetAppActive(active != 0);
   if (active) {
     m_appActive = 1;
@@ -130,15 +130,15 @@ void CMainWnd::PauseOrResume(uint8_t active) {
     }
     if (!m_mediaResumed) {
       m_mediaResumed = 1;
-      // [mixer line 2 := music level while active; sound manager ReapplyVolumes; CD audio
-      //  SetPaused(0); DirectShow player Resume()]
+      // (The system mixer, CD audio and the other movie player, when built, resume here, and the
+      //  sound manager applies its volumes again.)
       if (m_clipRect && p) p->ClipCursor(m_clipRect);
     }
     return;
   }
   m_mediaResumed = 0;
-  // [CD audio SetPaused(1); DirectShow player Pause(); mixer line 2 back to its saved value;
-  //  choice popup ClearHover()]
+  // (CD audio, the other movie player, the system mixer and the choice popup, when built, pause
+  //  or let go of their hover here.)
   if (p) p->ClipCursor(nullptr);
 }
 
@@ -155,8 +155,8 @@ void CMainWnd::OnSize(SizeType type, int32_t cx, int32_t cy) {
   if (!m_appActive || restoredFromZero) {
     if (g_theApp.m_fullScreen) SetDisplayMode(1, 0);
     m_mediaResumed = 1;
-    // [mixer lines 1 and 2 := music level; CD audio SetPaused(0); a paused DirectShow movie
-    //  plays again]
+    // (The system mixer, CD audio and a paused movie of the other player, when built, resume
+    //  here.)
     m_appActive = 1;
     if (m_clipRect && p) p->ClipCursor(m_clipRect);
   }

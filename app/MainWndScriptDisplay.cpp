@@ -11,14 +11,6 @@
 #include "sound/AudioSystem.h"
 #include "sound/SoundManager.h"
 
-namespace {
-
-CSoundManager* SoundManagerOf(CMainWnd& window) {
-  return window.m_audioSystem ? window.m_audioSystem->GetSoundManager() : nullptr;
-}
-
-}  // namespace
-
 void CMainWndScriptDisplay::RepaintWindow() {
   if (m_window.m_closing) return;
   PlatformRect all{0, 0, 800, 600};
@@ -30,7 +22,7 @@ bool CMainWndScriptDisplay::IsMediaFadeRunning(bool fadeIn) {
   if (!engine) return false;
   switch (engine->GetMediaKind()) {
     case 2: {
-      CSoundManager* sound = SoundManagerOf(m_window);
+      CSoundManager* sound = m_window.GetSoundManager();
       if (!sound) return false;
       return fadeIn ? sound->GetFadeInFlag(33) : sound->GetFadeOutFlag(33);
     }
@@ -158,7 +150,7 @@ bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r
   m_window.m_menuAllowed = 0;
   // [sound opcodes: StopMedia(duration) once the music state of the script exists]
   m_window.m_mediaFadePending = 1;
-  if (CSoundManager* sound = SoundManagerOf(m_window))
+  if (CSoundManager* sound = m_window.GetSoundManager())
     sound->FadeOutChannel(33, uint32_t(duration));
   // The fade runs here on the game thread, the one thread that draws and presents; the frame
   // tick ends the instruction once the music has stopped too.
@@ -171,7 +163,7 @@ bool CMainWndScriptDisplay::StartScreenFadeWithMedia(int32_t duration, uint8_t r
 
 void CMainWndScriptDisplay::StopMediaNow() {
   // [sound opcodes: the music stopped as by op 115, StopCd(0)]
-  if (CSoundManager* sound = SoundManagerOf(m_window)) sound->StopChannel(33, 0);
+  if (CSoundManager* sound = m_window.GetSoundManager()) sound->StopChannel(33, 0);
 }
 
 void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool fadeIn, bool loop,

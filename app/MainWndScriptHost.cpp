@@ -15,10 +15,6 @@
 
 namespace {
 
-CSoundManager* SoundManagerOf(CMainWnd& window) {
-  return window.m_audioSystem ? window.m_audioSystem->GetSoundManager() : nullptr;
-}
-
 std::unique_ptr<CScriptDisplay> MakeDisplay(CMainWnd& window) {
   if (window.m_display) return std::make_unique<CMainWndScriptDisplay>(window, *window.m_display);
   return std::make_unique<CNoScriptDisplay>();
@@ -33,7 +29,7 @@ void CMainWndScriptText::StopMessageText() {
 void CMainWndScriptText::SlideMsgWnd(int direction) { m_window.SlideMsgWnd(direction); }
 
 void CMainWndScriptSound::StopChannel(int channel, bool release) {
-  if (CSoundManager* sound = SoundManagerOf(m_window)) sound->StopChannel(channel, release ? 1 : 0);
+  if (CSoundManager* sound = m_window.GetSoundManager()) sound->StopChannel(channel, release ? 1 : 0);
 }
 
 bool CMainWndScriptSystem::IsAnyScreenOpen() {
@@ -95,7 +91,7 @@ int32_t CMainWndScriptHost::GetSetting(ScriptSetting setting) {
     case ScriptSetting::FrameVariant: return g_theApp.m_frameVariant;
     case ScriptSetting::BacklogAllowed: return m_window.m_backlogAllowed;
     case ScriptSetting::VoiceArchiveExists: return g_theApp.VoiceArchiveExists() ? 1 : 0;
-    case ScriptSetting::HasSound: return SoundManagerOf(m_window) ? 1 : 0;
+    case ScriptSetting::HasSound: return m_window.GetSoundManager() ? 1 : 0;
     case ScriptSetting::EffectSpeed: return header.effectSpeed;
     case ScriptSetting::OptionVar19: return header.optionVar19;
     case ScriptSetting::OptionVar43: return header.optionVar43;

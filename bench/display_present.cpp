@@ -11,7 +11,7 @@
 
 namespace {
 
-class CBenchHost : public CDisplayHost {
+class CBenchHost : public CNoDisplayWindow, public CNoDisplayGame, public CNoMessageWindow {
  public:
   CBenchHost() : m_canvas(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4) {
     m_overlay.Create32Bit(800, 150);
@@ -23,8 +23,7 @@ class CBenchHost : public CDisplayHost {
   int32_t GetCanvasPitch() override { return kScreenWidth * 4; }
   void PresentCanvas(const SurfaceRect&) override {}
   std::unique_ptr<CDibSurface> LoadSurface(const char*, bool) override { return nullptr; }
-  void ComposeMessageWindow(CDibSurface& target, SurfacePoint destPoint,
-                            const SurfaceRect& srcRect) override {
+  void Compose(CDibSurface& target, SurfacePoint destPoint, const SurfaceRect& srcRect) override {
     if (destPoint.y + srcRect.Height() <= 450) return;
     SurfacePoint at{0, 450};
     target.BlitAlpha(at, m_overlay, {0, 0, 800, 150}, nullptr);
@@ -36,7 +35,8 @@ class CBenchHost : public CDisplayHost {
 
 void BM_PresentFrame(benchmark::State& state) {
   CBenchHost host;
-  CDisplay display(&host);
+  CDisplay display(&host, &host);
+  display.SetMessageWindow(&host);
   host.m_display = &display;
   display.Init();
   display.SetupVram(2, 800, 600);

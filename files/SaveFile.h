@@ -13,6 +13,11 @@ constexpr uint32_t kSaveDirEntryCount = 64;
 constexpr uint32_t kSaveDirectorySize = kSaveDirEntrySize * kSaveDirEntryCount;  // 4096
 constexpr uint32_t kSaveFirstDataOffset = kSaveHeaderSize + kSaveDirectorySize;  // 7440
 
+// A saved game's slot record (the block of its directory entry) holds its thumbnail here:
+// 112 x 84 pixels of B, G, R, top row first, 28,224 bytes.
+constexpr uint32_t kSaveSlotThumbnailOffset = 56;
+constexpr uint32_t kSaveSlotThumbnailSize = 112 * 84 * 3;
+
 // The header in memory; stored byte by byte at offset 0 (see EncodeSaveFileHeader).
 struct SaveFileHeader {
   uint32_t firstDataOffset;      // 0

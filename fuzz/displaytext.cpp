@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CDisplay* display = [] {
-    auto* d = new CDisplay(nullptr);
+    auto* d = new CDisplay(nullptr, nullptr);
     d->Init();
     d->SetupVram(2, 320, 40);
     return d;

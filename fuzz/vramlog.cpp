@@ -9,7 +9,7 @@
 namespace {
 
 // Pictures exist for every name, small, so the picture path is replayed too.
-class CFuzzHost : public CDisplayHost {
+class CFuzzHost : public CNoDisplayWindow, public CNoDisplayGame {
  public:
   void RepaintNow(const SurfaceRect& rect) override { m_display->Paint(&rect); }
   uint8_t* GetCanvasPixels() override { return m_canvas.get(); }
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return 0;
   }
   CFuzzHost host;
-  CDisplay display(&host);
+  CDisplay display(&host, &host);
   host.m_display = &display;
   if (!display.Init()) return 0;
   display.ShowVram(1, 0, 0);

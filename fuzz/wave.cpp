@@ -11,16 +11,11 @@
 
 namespace {
 
-class CFuzzHost : public CSoundHost {
+class CFuzzHost : public CNoSoundHost {
  public:
-  uint32_t GetEffectMasterPercent() const override { return 100; }
-  uint32_t GetVoiceMasterPercent() const override { return 100; }
-  uint32_t GetMusicMasterPercent() const override { return 100; }
   uint8_t GetEffectLevel() const override { return 255; }
   uint8_t GetVoiceLevel() const override { return 255; }
   uint8_t GetMusicLevel() const override { return 255; }
-  uint32_t GetTime() const override { return 0; }
-  void SetScriptChannelState(int, uint8_t) override {}
 };
 
 CAudioSystem* Audio() {

@@ -8,8 +8,8 @@
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceKernels.h"
 #include "graphics/SurfaceText.h"
+#include "graphics/TextSettings.h"
 #include "app/ByteFunctions.h"
-#include "app/GameApp.h"
 
 namespace {
 
@@ -407,7 +407,7 @@ int32_t CDibSurface::DrawSmoothText(int32_t x, int32_t y, uint32_t colorRef, uin
     int32_t advance = CharAdvance(&dc, p, n, fontSize);
     // Layout 1 measured the extent in the double-size font; a fixed half-width advance was not
     // measured and stays as it is.
-    if (g_language == 1 && g_fixedPitchFlag == 0) advance /= 2;
+    if (GetTextSettings().GetLanguage() == 1 && GetTextSettings().GetFixedPitch() == 0) advance /= 2;
     if (const GlyphImage* g = glyphs->RenderGlyph(req, p, n)) {
       int64_t ox = pen * 2 + g->left, oy = int64_t{y} * 2 + g->top;
       for (int32_t gy = 0; gy < g->height; ++gy) {

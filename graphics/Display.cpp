@@ -1,5 +1,5 @@
+// The display: slots, drawing into them, and presentation of the shown slot on the window.
 #include "graphics/Display.h"
-#include "graphics/TextStreamReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "files/FileSource.h"
-#include "files/SaveFile.h"
-#include "app/GameApp.h"
 #include "graphics/BlendKernels.h"
 #include "graphics/EffectKernels.h"
-#include "graphics/SurfaceText.h"
-#include "platform/ShiftJis.h"
 
 namespace {
 
@@ -54,16 +50,11 @@ bool ClipPair(const CDibSurface& source, int32_t x, int32_t y, int32_t w, int32_
 
 }  // namespace
 
-void CDisplayHost::GetFontFace(std::string& face, uint32_t& charset) {
-  face = SjisText("ＭＳ ゴシック");
-  charset = 128;
-}
-
-CDisplay::CDisplay(CDisplayHost* host, uint8_t hasMmx)
-    : m_hasMmx(hasMmx), m_host(host), m_vramLog(this) {}
-
-CDisplay::CDisplay(std::unique_ptr<CDisplayHost> host, uint8_t hasMmx)
-    : m_hasMmx(hasMmx), m_ownedHost(std::move(host)), m_host(m_ownedHost.get()), m_vramLog(this) {}
+CDisplay::CDisplay(CDisplayWindow* window, CDisplayGame* game, uint8_t hasMmx)
+    : m_hasMmx(hasMmx),
+      m_window(window ? window : &m_noWindow),
+      m_game(game ? game : &m_noGame),
+      m_vramLog(this) {}
 
 CDisplay::~CDisplay() = default;
 
@@ -76,9 +67,17 @@ int32_t CDisplay::Init() {
   auto back = std::make_unique<CDibSurface>();
   if (!back->Create32Bit(kScreenWidth, kScreenHeight)) return 0;
   m_backBuffer = std::move(back);
-  // The message window holder comes with the message window; until then the display runs
-  // without one.
+  // The message window is installed by its owner (SetMessageWindow); until then the display
+  // runs without one.
   return 1;
+}
+
+void CDisplay::SetMessageWindow(CDisplayMessageWindow* window) {
+  m_messageWindow = window ? window : &m_noMessageWindow;
+}
+
+void CDisplay::SetMoviePlayer(CFrameMoviePlayer* player) {
+  m_moviePlayer = player ? player : &m_noMoviePlayer;
 }
 
 void CDisplay::Update(uint32_t now) {
@@ -100,8 +99,8 @@ CDibSurface* CDisplay::GetVram(int32_t slot) const {
 
 void CDisplay::RepaintWindow(const SurfaceRect& windowRect) {
   SurfaceRect r = ClipRect(windowRect, kScreenRect);
-  if (r.IsEmpty() || !m_host) return;
-  m_host->RepaintNow(r);
+  if (r.IsEmpty()) return;
+  m_window->RepaintNow(r);
 }
 
 void CDisplay::RepaintSlotRect(int32_t slot, const SurfaceRect& slotRect) {
@@ -156,8 +155,7 @@ int32_t CDisplay::LoadImageToVram(int32_t slot, const char* name) {
     m_vram[i].reset();
     m_vramLog.OnRelease(i);
   }
-  if (!m_host) return 0;
-  std::unique_ptr<CDibSurface> pic = m_host->LoadSurface(file.c_str(), false);
+  std::unique_ptr<CDibSurface> pic = m_game->LoadSurface(file.c_str(), false);
   if (!pic) return 0;
   int32_t pw = pic->GetWidth(), ph = pic->GetHeight();
   if (!m_vram[i]) {
@@ -334,204 +332,13 @@ bool CDisplay::AlphaBlendSurfaces(const CDibSurface* source, int32_t x, int32_t 
   return true;
 }
 
-// --- text ---
-
-void CDisplay::SetTextSize(int32_t height) {
-  if (height >= 1) m_textHeight = height;
-}
-
-void CDisplay::SetTextStyle(int32_t bold, int32_t italic) {
-  m_textBold = bold;
-  m_textItalic = italic;
-}
-
-void CDisplay::SetTextLayout(int32_t bytesPerLine, int32_t firstIndentedLine, int32_t indent,
-                             int32_t maxBytes, uint8_t smooth) {
-  m_textLayout[0] = bytesPerLine;
-  m_textLayout[1] = firstIndentedLine;
-  m_textLayout[2] = indent;
-  m_textLayout[3] = maxBytes;
-  m_textSmooth = smooth;
-}
-
-void CDisplay::SetTextColour(uint8_t r, uint8_t g, uint8_t b) {
-  m_textColour[0] = b;
-  m_textColour[1] = g;
-  m_textColour[2] = r;
-}
-
-CFont CDisplay::MakeVramFont(int32_t height, int32_t weight, bool italic) const {
-  FontRequest request;
-  uint32_t charset = 128;
-  if (m_host)
-    m_host->GetFontFace(request.face, charset);
-  else
-    request.face = SjisText("ＭＳ ゴシック");
-  request.charset = charset;
-  request.height = height;
-  request.weight = weight;
-  request.italic = italic;
-  return CFont(request);
-}
-
-void CDisplay::DrawTextVram(int32_t slot, int32_t x, int32_t y, const char* text) {
-  CDibSurface* s = GetVram(slot);
-  if (!s || !text) return;
-  int32_t perLine = m_textLayout[0];
-  if (perLine <= 0) return;
-  int32_t firstIndented = m_textLayout[1];
-  // An indent wider than a line, or a line longer than the buffer, is cut to fit.
-  constexpr int32_t kLineMax = 255;
-  int32_t indent = std::clamp(m_textLayout[2], 0, std::min(perLine, kLineMax));
-  int32_t length = static_cast<int32_t>(std::strlen(text));
-  int32_t n = std::min(length, std::max(m_textLayout[3], 0));
-  int32_t lines = n / perLine + 1;
-  CFont font = MakeVramFont(m_textHeight, m_textBold ? 900 : 400, m_textItalic != 0);
-  uint32_t colour = MakeColorRef(m_textColour[2], m_textColour[1], m_textColour[0]);
-  const char* rest = text;
-  int32_t left = length;
-  int32_t widest = 0;
-  for (int32_t i = 0; i < lines; ++i) {
-    char line[kLineMax + 1] = {};
-    int32_t used = 0;
-    if (i >= firstIndented) {
-      std::memset(line, ' ', static_cast<size_t>(indent));
-      used = indent;
-    }
-    int32_t take = std::min({perLine - used, kLineMax - used, left});
-    take = std::max(take, 0);
-    std::memcpy(line + used, rest, static_cast<size_t>(take));
-    rest += take;
-    left -= take;
-    int32_t advance = s->DrawText(x, y + i * (m_textHeight + 2), colour, &font, m_textHeight, line,
-                                  m_textSmooth);
-    widest = std::max(widest, advance);
-  }
-  RepaintSlotRect(SlotIndex(slot),
-                  {x - 2, y - 2, x + widest + 2, y + lines * (m_textHeight + 2)});
-}
-
-void CDisplay::DrawTextStream(int32_t slot, int32_t x, int32_t y, const uint8_t* stream,
-                              int32_t length) {
-  CDibSurface* s = GetVram(slot);
-  if (!s || !stream || length <= 0) return;
-  CFont font = MakeVramFont(m_textHeight, m_textBold ? 900 : 400, m_textItalic != 0);
-  CTextStreamReader reader(stream, length);
-  int32_t penX = x;
-  int32_t fixedPitch = 0;
-  auto drawChar = [&](const char* ch) {
-    int32_t saved = g_fixedPitchFlag;
-    g_fixedPitchFlag = fixedPitch;
-    penX += s->DrawTextRgb(penX, y, m_textColour[2], m_textColour[1], m_textColour[0], &font,
-                           m_textHeight, ch, m_textSmooth);
-    g_fixedPitchFlag = saved;
-  };
-  uint8_t code = 0;
-  while (reader.ReadCode(code)) {
-    if (code == 0) break;
-    if (code == 1) {
-      uint8_t rgb[3];
-      if (!reader.ReadU8(rgb[0]) || !reader.ReadU8(rgb[1]) || !reader.ReadU8(rgb[2])) break;
-      SetTextColour(rgb[0], rgb[1], rgb[2]);
-    } else if (code == 2) {
-      fixedPitch = !fixedPitch;
-    } else if (code == 10) {
-      // Variable (u16), minimum digits, zero pad, half width.
-      uint16_t var = 0;
-      uint8_t digits = 0, zeroPad = 0, halfWidth = 0;
-      if (!reader.ReadU16(var) || !reader.ReadU8(digits) || !reader.ReadU8(zeroPad) ||
-          !reader.ReadU8(halfWidth))
-        break;
-      char text[600];
-      NumberToText(var, digits, zeroPad, text, sizeof(text), halfWidth);
-      size_t len = std::strlen(text);
-      for (size_t k = 0; k < len; k += 2) {
-        char pair[3] = {text[k], k + 1 < len ? text[k + 1] : '\0', '\0'};
-        drawChar(pair);
-      }
-    } else if (code == 0xFF) {
-      TextStreamChar c;
-      while (reader.PeekChar(c)) {
-        reader.TakeChar();
-        drawChar(c.bytes);
-      }
-      reader.EndText();
-    }
-  }
-  RepaintSlotRect(SlotIndex(slot), {x - 2, y - 2, penX + 2, y + m_textHeight + 2});
-}
-
-bool CDisplay::DrawTextToSurface(CDibSurface* surface, int32_t x, int32_t y, const char* text,
-                                 int32_t smooth, SurfaceRect* outRect, int32_t fontHeight,
-                                 uint32_t colour, int32_t spacing, int32_t extraHeight,
-                                 int32_t bold) {
-  if (!surface || !text || !outRect) return false;
-  CFont font = MakeVramFont(fontHeight, bold > 0 ? 900 : 400, m_textItalic != 0);
-  surface->DrawTextSpacedRgb(x, y, static_cast<uint8_t>(colour >> 16),
-                             static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour), &font,
-                             fontHeight, text, smooth, spacing);
-  int32_t bytes = static_cast<int32_t>(std::strlen(text));
-  *outRect = {x, y, Sat(x + int64_t{bytes} * fontHeight), Sat(int64_t{y} + fontHeight + extraHeight)};
-  return true;
-}
-
-void FormatNumberText(int32_t value, int32_t minDigits, int32_t zeroPad, int32_t halfWidth,
-                      int32_t language, char* out, size_t outSize) {
-  if (!out || outSize == 0) return;
-  out[0] = 0;
-  if (language < 0 || language > 3) return;
-  bool full = language == 0 && halfWidth == 0;
-  int64_t v = value;
-  bool negative = v < 0;
-  if (negative) v = -v;
-  char digits[24];
-  int d = 0;
-  do {
-    digits[d++] = static_cast<char>(v % 10);
-    v /= 10;
-  } while (v > 0);
-  int32_t n = std::max<int32_t>(d, minDigits);
-  std::string text;
-  auto put = [&](const char* fw, char hw) {
-    if (full) text += fw;
-    else text += hw;
-  };
-  if (negative) put("\x81\x7C", '-');  // "－"
-  for (int32_t i = 0; i < n; ++i) {
-    int32_t fromRight = n - 1 - i;
-    if (fromRight < d) {
-      int digit = digits[fromRight];
-      if (full) {
-        text += '\x82';
-        text += static_cast<char>(0x4F + digit);  // "０" raised by the digit
-      } else {
-        text += static_cast<char>('0' + digit);
-      }
-    } else if (zeroPad) {
-      put("\x82\x4F", '0');
-    } else {
-      put("\x81\x40", ' ');  // "　"
-    }
-  }
-  size_t len = std::min(text.size(), outSize - 1);
-  if (full) len &= ~size_t{1};  // keep double-byte characters whole
-  std::memcpy(out, text.data(), len);
-  out[len] = 0;
-}
-
-void CDisplay::NumberToText(int32_t varIndex, int32_t minDigits, int32_t zeroPad, char* out,
-                            size_t outSize, int32_t halfWidth) {
-  int32_t value = m_host ? m_host->GetScriptVariable(varIndex) : 0;
-  FormatNumberText(value, minDigits, zeroPad, halfWidth, g_language, out, outSize);
-}
-
 // --- presentation ---
 
 void CDisplay::CopyToCanvas(const CDibSurface& source, SurfaceRect srcRect, SurfacePoint destPoint) {
-  if (!m_host || source.GetDepth() != 32) return;
-  uint8_t* canvas = m_host->GetCanvasPixels();
+  if (source.GetDepth() != 32) return;
+  uint8_t* canvas = m_window->GetCanvasPixels();
   if (!canvas) return;
-  int32_t pitch = m_host->GetCanvasPitch();
+  int32_t pitch = m_window->GetCanvasPitch();
   // Clip the source to itself, then the destination to the window.
   int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
   int64_t dx = destPoint.x, dy = destPoint.y;
@@ -551,20 +358,19 @@ void CDisplay::CopyToCanvas(const CDibSurface& source, SurfaceRect srcRect, Surf
   for (int64_t j = 0; j < sb - st; ++j)
     std::memcpy(canvas + static_cast<size_t>(dy + j) * pitch + dx * 4,
                 source.GetRow(static_cast<int32_t>(st + j)) + sl * 4, bytes);
-  m_host->PresentCanvas({static_cast<int32_t>(dx), static_cast<int32_t>(dy),
+  m_window->PresentCanvas({static_cast<int32_t>(dx), static_cast<int32_t>(dy),
                          static_cast<int32_t>(dx + (sr - sl)), static_cast<int32_t>(dy + (sb - st))});
 }
 
 void CDisplay::FillCanvasBlack(const SurfaceRect& rect) {
-  if (!m_host) return;
-  uint8_t* canvas = m_host->GetCanvasPixels();
+  uint8_t* canvas = m_window->GetCanvasPixels();
   SurfaceRect r = ClipRect(rect, kScreenRect);
   if (!canvas || r.IsEmpty()) return;
-  int32_t pitch = m_host->GetCanvasPitch();
+  int32_t pitch = m_window->GetCanvasPitch();
   for (int32_t y = r.top; y < r.bottom; ++y)
     std::memset(canvas + static_cast<size_t>(y) * pitch + r.left * 4, 0,
                 static_cast<size_t>(r.Width()) * 4);
-  m_host->PresentCanvas(r);
+  m_window->PresentCanvas(r);
 }
 
 void CDisplay::BltToWindow(const CDibSurface& source, SurfaceRect srcRect, SurfacePoint destPoint) {
@@ -602,7 +408,7 @@ void CDisplay::Paint(const SurfaceRect* updateRect) {
 void CDisplay::Present(const SurfaceRect& srcRect, SurfacePoint destPoint) {
   CDibSurface* shown = GetShownSurface();
   if (!m_backBuffer) return;
-  bool movie = m_host && m_host->IsMoviePlaying();
+  bool movie = m_moviePlayer->IsPlaying();
   if (!movie && m_inTransition) {
     if (shown) BltToWindow(*shown, srcRect, destPoint);
     return;
@@ -623,7 +429,7 @@ void CDisplay::Present(const SurfaceRect& srcRect, SurfacePoint destPoint) {
     m_backBuffer->FillRect(area, 0);
   }
   DrawScrollBoxView(area);
-  if (m_host) m_host->ComposeMessageWindow(*m_backBuffer, {area.left, area.top}, sub);
+  m_messageWindow->Compose(*m_backBuffer, {area.left, area.top}, sub);
   CopyToCanvas(*m_backBuffer, area, {area.left, area.top});
 }
 
@@ -638,66 +444,8 @@ std::unique_ptr<CDibSurface> CDisplay::CaptureScreen() {
   if (!capture->Create32Bit(w, h)) return nullptr;
   capture->Fill(0, 0, 0, 0);
   if (shown) capture->Blit({0, 0}, *shown, {0, 0, shown->GetWidth(), shown->GetHeight()});
-  if (m_host) m_host->ComposeMessageWindow(*capture, {0, 0}, {0, 0, w, h});
+  m_messageWindow->Compose(*capture, {0, 0}, {0, 0, w, h});
   return capture;
-}
-
-// --- saved games ---
-
-void CDisplay::MakeThumbnail(uint8_t* out, int32_t slot) {
-  if (!out) return;
-  const char* imageName = m_host ? m_host->GetShownImageName() : "";
-  if (imageName && imageName[0] && m_host) {
-    std::unique_ptr<CDibSurface> pic = m_host->LoadSurface(imageName, true);
-    if (pic) {
-      ThumbnailFrom(out, pic.get());
-      return;
-    }
-  }
-  ThumbnailFrom(out, slot == -1 ? GetShownSurface() : GetVram(slot));
-}
-
-void CDisplay::ThumbnailFrom(uint8_t* out, const CDibSurface* surface) {
-  if (!out) return;
-  std::memset(out, 0, kThumbnailSize);
-  if (!m_shown || !surface) return;
-  CDibSurface thumb;
-  if (!thumb.Create32Bit(kThumbnailWidth, kThumbnailHeight)) return;
-  thumb.StretchFrom(*surface, {0, 0, surface->GetWidth(), surface->GetHeight()},
-                    {0, 0, kThumbnailWidth, kThumbnailHeight});
-  uint8_t* o = out;
-  for (int32_t y = 0; y < kThumbnailHeight; ++y) {
-    const uint8_t* row = thumb.GetRow(y);
-    for (int32_t x = 0; x < kThumbnailWidth; ++x, o += 3) {
-      o[0] = row[x * 4];
-      o[1] = row[x * 4 + 1];
-      o[2] = row[x * 4 + 2];
-    }
-  }
-}
-
-bool CDisplay::LoadSaveThumbnail(int32_t saveSlot, int32_t vramSlot, int32_t x, int32_t y) {
-  CDibSurface* s = GetVram(vramSlot);
-  if (!s) return false;
-  CDibSurface thumb;
-  if (!thumb.Create32Bit(kThumbnailWidth, kThumbnailHeight)) return false;
-  thumb.Fill(0, 0, 0, 0);
-  if (saveSlot >= 0 && saveSlot < static_cast<int32_t>(kSaveDirEntryCount) && g_saveFile.IsOpen()) {
-    std::vector<uint8_t> bytes(kThumbnailSize, 0);
-    uint64_t at = uint64_t{g_saveFile.m_directory[saveSlot].offset} + 56;
-    uint32_t got = g_saveFile.m_file.ReadAt(at, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    // A short read leaves the rest black, as the surface was filled.
-    const uint8_t* p = bytes.data();
-    for (uint32_t i = 0; i < got / 3; ++i, p += 3) {
-      uint8_t* px = thumb.GetRow(static_cast<int32_t>(i / kThumbnailWidth)) +
-                    (i % kThumbnailWidth) * 4;
-      px[0] = p[0];
-      px[1] = p[1];
-      px[2] = p[2];
-    }
-  }
-  s->Blit({x, y}, thumb, {0, 0, kThumbnailWidth, kThumbnailHeight});
-  return true;
 }
 
 bool ScaleMaskNearest(const uint8_t* source, uint8_t* dest, const SurfaceRect& rect,
@@ -712,48 +460,4 @@ bool ScaleMaskNearest(const uint8_t* source, uint8_t* dest, const SurfaceRect& r
   }
   return true;
 }
-
-// --- message window forwards ---
-// The message window belongs to the text subsystem; while the display has no holder these do
-// nothing, as for an absent holder.
-
-void CDisplay::ShowMessageWindow(int32_t, int32_t) {}
-void CDisplay::HideMessageWindow(int32_t, int32_t) {}
-bool CDisplay::IsMessageWindowSliding() { return false; }
-void CDisplay::MsgWndUserSlide(int32_t) {}
-int32_t CDisplay::MsgWndGetVisibility() { return 0; }
-void CDisplay::MsgWndLButtonDown(uint32_t, SurfacePoint) {}
-void CDisplay::MsgWndLButtonUp(uint32_t, SurfacePoint) {}
-void CDisplay::MsgWndMouseMove(uint32_t, SurfacePoint) {}
-void CDisplay::MsgWndUpdate() {}
-bool CDisplay::MsgWndIsWaitingForClick() { return false; }
-int32_t CDisplay::MsgWndGetCharUnits() { return 0; }
-void CDisplay::MsgWndSetCharUnits(int32_t) {}
-void CDisplay::MsgWndStopText() {}
-void CDisplay::MsgWndMoveTo(int32_t, int32_t, int32_t) {}
-void CDisplay::MsgWndSetTextDelay(int32_t, int32_t) {}
-void CDisplay::MsgWndStartText(int32_t, const uint8_t*, int32_t) {}
-void CDisplay::MsgWndCloseTextDefault() {}
-void CDisplay::MsgWndCloseChoicesDefault() {}
-void CDisplay::MsgWndKeyDown(uint32_t) {}
-void CDisplay::MsgWndKeyUp(uint32_t) {}
-bool CDisplay::MsgWndLogHasTwoPages() { return false; }
-CDibSurface* CDisplay::MsgWndGetFrameSurface() { return nullptr; }
-void CDisplay::MsgWndResetMouse(SurfacePoint) {}
-bool CDisplay::MsgWndCreateFrame(int32_t, const char*, const char*, const char*, const char*,
-                                 const char*, const char*) {
-  return false;
-}
-void CDisplay::MsgWndSetStringRegister(int32_t, int32_t, const char*, int32_t) {}
-void CDisplay::MsgWndSetFontHeight(int32_t, int32_t) {}
-void CDisplay::MsgWndSetFontStyle(int32_t, int32_t) {}
-void CDisplay::MsgWndOpenText(int32_t) {}
-void CDisplay::MsgWndCloseText(int32_t) {}
-void CDisplay::MsgWndCloseChoices(int32_t) {}
-void CDisplay::MsgWndSetColour(int32_t, int32_t, uint32_t) {}
-void CDisplay::MsgWndSetFontFlag(int32_t, int32_t, int32_t, int32_t) {}
-void CDisplay::MsgWndSetTextArea(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-void CDisplay::MsgWndSetFrameOrigin(int32_t, int32_t, int32_t) {}
-void CDisplay::MsgWndAddVoicePrefix(int32_t, const char*) {}
-void CDisplay::MsgWndSetDefaultCharacter(int32_t) {}
 

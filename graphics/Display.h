@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "graphics/DibSurface.h"
+#include "graphics/DisplayGame.h"
+#include "graphics/DisplayMessageWindow.h"
+#include "graphics/DisplayWindow.h"
+#include "graphics/FrameMoviePlayer.h"
 #include "graphics/Quake.h"
 #include "graphics/ScrollBox.h"
-#include "graphics/DisplayHost.h"
 #include "graphics/SurfaceTypes.h"
 #include "graphics/VramLog.h"
-
-class CMessageWindowHolder;
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
@@ -24,18 +25,24 @@ constexpr size_t kThumbnailSize = kThumbnailWidth * kThumbnailHeight * 3;  // 28
 
 class CDisplay {
  public:
-  // host may be null: nothing is painted and no picture can be loaded.
-  explicit CDisplay(CDisplayHost* host = nullptr, uint8_t hasMmx = 0);
-  // The display keeps the host for its life.
-  CDisplay(std::unique_ptr<CDisplayHost> host, uint8_t hasMmx);
+  // The window and the game stay the caller's and must outlive the display; null for either
+  // means none (nothing is painted, no picture can be loaded).
+  explicit CDisplay(CDisplayWindow* window = nullptr, CDisplayGame* game = nullptr,
+                    uint8_t hasMmx = 0);
   virtual ~CDisplay();
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
 
   // Slots 0 and 1 and the back buffer as black 800x600 surfaces. 0 when one cannot be made.
   int32_t Init();
-  void SetHost(CDisplayHost* host) { m_host = host; }
-  CDisplayHost* GetHost() const { return m_host; }
+  CDisplayWindow& GetWindow() const { return *m_window; }
+  CDisplayGame& GetGame() const { return *m_game; }
+  // The message window and the frame-movie player, installed by their owner (null: none). They
+  // stay the caller's and must outlive the display or be taken back with null.
+  void SetMessageWindow(CDisplayMessageWindow* window);
+  CDisplayMessageWindow& GetMessageWindow() const { return *m_messageWindow; }
+  void SetMoviePlayer(CFrameMoviePlayer* player);
+  CFrameMoviePlayer& GetMoviePlayer() const { return *m_moviePlayer; }
   void Update(uint32_t now);
 
   CDibSurface* GetShownSurface() const;
@@ -78,7 +85,7 @@ class CDisplay {
                                  int32_t h, CDibSurface* dest, int32_t dx, int32_t dy,
                                  uint8_t opacity, SurfaceRect* outDest, SurfaceRect* outSrc);
 
-  // --- text into slots ---
+  // --- text into slots (DisplayText.cpp) ---
   void SetTextSize(int32_t height);
   void SetTextStyle(int32_t bold, int32_t italic);
   void SetTextLayout(int32_t bytesPerLine, int32_t firstIndentedLine, int32_t indent,
@@ -109,7 +116,7 @@ class CDisplay {
   // The shown picture with the message window, at least 800x600; the caller owns it.
   std::unique_ptr<CDibSurface> CaptureScreen();
 
-  // --- saved games ---
+  // --- saved games (DisplayThumbnails.cpp) ---
   // slot -1: the shown slot. out receives kThumbnailSize bytes B, G, R, top row first.
   void MakeThumbnail(uint8_t* out, int32_t slot);
   void ThumbnailFrom(uint8_t* out, const CDibSurface* surface);
@@ -120,7 +127,18 @@ class CDisplay {
   }
   CVramLog& GetVramLog() { return m_vramLog; }
 
-  // --- message window; each does nothing (0, false, null) without one ---
+  // --- frame movies (forwards to the movie player) ---
+  bool IsMoviePlaying() { return m_moviePlayer->IsPlaying(); }
+  // The idle loop's movie step; true when a frame was shown.
+  bool StepMovie(uint32_t now) { return m_moviePlayer->Step(now); }
+  bool LoadMovie(const char* name) { return m_moviePlayer->Load(name); }
+  void StartMovie(uint32_t selector) { m_moviePlayer->Start(selector); }
+  void DrawMovieFinalFrame() { m_moviePlayer->DrawFinalFrame(); }
+  void CloseMovie() { m_moviePlayer->Close(); }
+  void StopMovie() { m_moviePlayer->Stop(); }
+
+  // --- message window (DisplayMessageWindow.cpp): each forwards to the installed window and
+  //     does nothing (0, false, null) without one ---
   void ShowMessageWindow(int32_t window, int32_t durationMs);
   void HideMessageWindow(int32_t window, int32_t durationMs);
   bool IsMessageWindowSliding();
@@ -159,6 +177,26 @@ class CDisplay {
   void MsgWndSetFrameOrigin(int32_t window, int32_t x, int32_t y);
   void MsgWndAddVoicePrefix(int32_t character, const char* prefix);
   void MsgWndSetDefaultCharacter(int32_t character);
+  void MsgWndSetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length, int32_t slot);
+  void MsgWndStartMultiLine(int32_t window, const uint8_t* stream, int32_t length);
+  void MsgWndSetChoiceColours(int32_t window, const uint32_t colours[6]);
+  void MsgWndAddChoice(int32_t window, int32_t index, const char* text, int32_t x, int32_t y,
+                       int32_t w, int32_t h);
+  void MsgWndOpenChoices(int32_t window, int32_t count, int32_t flags);
+  void MsgWndChoiceInput(int32_t window, int32_t variable, int32_t mode);
+  void MsgWndClearChoices(int32_t window);
+  void MsgWndShuffleChoices(int32_t window);
+  void MsgWndAddTextButton(int32_t window, const char* label, int32_t x, int32_t y, int32_t w,
+                           int32_t h, uint32_t colour, uint32_t shadowColour);
+  void MsgWndSetLogRect(int32_t window, const SurfaceRect& rect);
+  void MsgWndClearLog();
+  void MsgWndSetLogPitch(int32_t pitch, int32_t offset);
+  void MsgWndLayoutLog();
+  int32_t MsgWndGetLogPageCount();
+  void MsgWndGetLogPageVoice(int32_t page, char* out, size_t outSize);
+  void MsgWndDrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface* target,
+                         SurfaceRect* outRect, int32_t nameHeight, const uint8_t* textColour,
+                         const uint8_t* shadowColour, int32_t unused, int32_t extraLineSpacing);
 
   // --- transitions, fades, blends, rule transitions, scroll box and quake
   //     (DisplayTransitions.cpp) ---
@@ -200,7 +238,6 @@ class CDisplay {
   int32_t m_shownSlot = 0;
   int32_t m_originX = 0;
   int32_t m_originY = 0;
-  CMessageWindowHolder* m_holder = nullptr;  // none until the message window exists
   uint8_t m_textColour[3] = {255, 255, 255};  // b, g, r
   int32_t m_textHeight = 16;
   int32_t m_textBold = 1;
@@ -237,8 +274,14 @@ class CDisplay {
   std::unique_ptr<CScrollBoxHost> m_scrollBoxHost;
   std::unique_ptr<CScrollBox> m_scrollBox;
 
-  std::unique_ptr<CDisplayHost> m_ownedHost;
-  CDisplayHost* m_host;
+  CNoDisplayWindow m_noWindow;
+  CNoDisplayGame m_noGame;
+  CNoMessageWindow m_noMessageWindow;
+  CNoFrameMoviePlayer m_noMoviePlayer;
+  CDisplayWindow* m_window;
+  CDisplayGame* m_game;
+  CDisplayMessageWindow* m_messageWindow = &m_noMessageWindow;
+  CFrameMoviePlayer* m_moviePlayer = &m_noMoviePlayer;
   CVramLog m_vramLog;
   std::unique_ptr<CDibSurface> m_vram[kVramSlotCount];
   std::unique_ptr<CDibSurface> m_backBuffer;

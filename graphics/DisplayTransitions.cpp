@@ -4,9 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameClock.h"
-#include "app/MainWnd.h"
-#include "files/ArchiveSet.h"
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/EffectKernels.h"
@@ -15,22 +12,10 @@
 #include "graphics/TransitionClock.h"
 #include "graphics/TransitionEffects.h"
 #include "platform/PlatformBackend.h"
-#include "script/ScriptEngine.h"
 
 namespace {
 
 constexpr SurfaceRect kFullWindow{0, 0, kScreenWidth, kScreenHeight};
-
-bool IsWindowClosing() { return g_mainWnd && g_mainWnd->m_closing; }
-
-void EndInstruction() {
-  if (g_mainWnd) g_mainWnd->EndScriptInstruction();
-}
-
-bool IsScriptSkipping() {
-  CScriptEngine* engine = g_mainWnd ? g_mainWnd->m_scriptEngine : nullptr;
-  return engine && engine->IsSkipping(true);
-}
 
 SurfaceRect OffsetRect(const SurfaceRect& r, int32_t dx, int32_t dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
@@ -52,12 +37,10 @@ class CDisplayEffectScreen : public CTransitionScreen {
   void RepaintNow(const SurfaceRect& windowRect) override { m_display->RepaintWindow(windowRect); }
   void ComposeMessageWindow(CDibSurface& target, SurfacePoint destPoint,
                             const SurfaceRect& srcRect) override {
-    if (m_display->m_host) m_display->m_host->ComposeMessageWindow(target, destPoint, srcRect);
+    m_display->GetMessageWindow().Compose(target, destPoint, srcRect);
   }
-  bool IsClosing() override { return IsWindowClosing(); }
-  void ShowWarning(const char* textSjis) override {
-    if (g_mainWnd) g_mainWnd->ShowMessage(textSjis, kMbIconExclamation);
-  }
+  bool IsClosing() override { return m_display->GetWindow().IsClosing(); }
+  void ShowWarning(const char* textSjis) override { m_display->GetWindow().ShowWarning(textSjis); }
   void SetOverlay(CDibSurface* overlay, const SurfaceRect& windowRect) override {
     m_display->m_overlay = overlay;
     m_display->m_overlayRect = overlay ? windowRect : SurfaceRect{};
@@ -73,12 +56,14 @@ class CDisplayEffectScreen : public CTransitionScreen {
 void CDisplay::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int32_t h, int32_t dx,
                           int32_t dy, int32_t duration, int32_t p9, int32_t p10, int32_t p11,
                           int32_t p12, int32_t effect) {
-  const int32_t scaled = ScaleEffectDuration(duration, g_saveFile.m_header.effectSpeed, IsScriptSkipping());
+  const CSaveFile* saves = m_game->GetSaveFile();
+  const uint8_t effectSpeed = saves ? saves->m_header.effectSpeed : 0;
+  const int32_t scaled = ScaleEffectDuration(duration, effectSpeed, m_game->IsScriptSkipping());
   const int32_t slot = SlotIndex(srcSlot);
   CDibSurface* source = GetVram(slot);
   CDibSurface* shown = GetShownSurface();
   if (!source || !shown || !m_shown) {
-    EndInstruction();
+    m_game->EndInstruction();
   } else {
     CDisplayEffectScreen screen(this);
     CTransitionEffects fx(&screen);
@@ -98,7 +83,7 @@ void CDisplay::Transition(int32_t srcSlot, int32_t x, int32_t y, int32_t w, int3
                            fx.m_trHeight, 0, 0, 0);
     }
   }
-  if (!IsWindowClosing()) RepaintWindow(kFullWindow);
+  if (!m_window->IsClosing()) RepaintWindow(kFullWindow);
 }
 
 // --- fades ---
@@ -129,7 +114,7 @@ FadeOutcome RunDisplayFade(CDisplay& display, CTransitionScreen& screen, int32_t
 void CDisplay::FadeColor(int32_t duration, int32_t slot, int32_t r, int32_t g, int32_t b) {
   CDisplayEffectScreen screen(this);
   FadeOutcome done = RunDisplayFade(*this, screen, duration, slot, r, g, b, false);
-  EndInstruction();
+  m_game->EndInstruction();
   if (!done.ran || m_shownSlot < 0) return;
   if (done.fadeIn)
     m_vramLog.OnCopy(m_shownSlot, m_originX, m_originY, kScreenWidth, kScreenHeight, SlotIndex(slot), 0, 0);
@@ -190,17 +175,14 @@ void CDisplay::RuleTransition(int32_t mode, int32_t slot, int32_t duration, int3
   CDibSurface* source = GetVram(index);
   CDibSurface* shown = GetShownSurface();
   if (!source || !shown || !m_shown) {
-    EndInstruction();
+    m_game->EndInstruction();
     return;
   }
   std::vector<uint8_t> mask;
   bool haveMask = false;
-  CArchiveSet* archive = g_mainWnd ? g_mainWnd->m_dataArchive : nullptr;
-  if (archive && maskName && mode >= 0 && mode <= 2) {
-    uint32_t size = 0;
-    if (const uint8_t* data = archive->LoadWhole(maskName, size)) haveMask = LoadRuleMask(data, size, mask);
-    archive->FreeLoaded();
-  }
+  std::vector<uint8_t> file;
+  if (maskName && mode >= 0 && mode <= 2 && m_game->LoadDataFile(maskName, file))
+    haveMask = LoadRuleMask(file.data(), static_cast<uint32_t>(file.size()), mask);
   CDisplayEffectScreen screen(this);
   RunRuleTransition(screen, {shown, source, mode, duration, static_cast<uint8_t>(reverse),
                              secondDuration, haveMask ? &mask : nullptr});
@@ -221,14 +203,12 @@ class CDisplayScrollBoxHost : public CScrollBoxHost {
       shown->Blit({boxCorner.x + m_display->m_originX, boxCorner.y + m_display->m_originY}, slot, view);
   }
   void RepaintNow(const SurfaceRect& windowRect) override {
-    if (CDisplayHost* host = m_display->GetHost()) {
-      SurfaceRect r{std::max(windowRect.left, 0), std::max(windowRect.top, 0),
-                    std::min(windowRect.right, kScreenWidth), std::min(windowRect.bottom, kScreenHeight)};
-      if (!r.IsEmpty()) host->RepaintNow(r);
-    }
+    SurfaceRect r{std::max(windowRect.left, 0), std::max(windowRect.top, 0),
+                  std::min(windowRect.right, kScreenWidth), std::min(windowRect.bottom, kScreenHeight)};
+    if (!r.IsEmpty()) m_display->GetWindow().RepaintNow(r);
   }
-  void EndInstruction() override { ::EndInstruction(); }
-  uint32_t GetGameTime() override { return g_gameClock.m_now; }
+  void EndInstruction() override { m_display->GetGame().EndInstruction(); }
+  uint32_t GetGameTime() override { return m_display->GetGame().GetGameTime(); }
   SurfacePoint GetCursorPos() override {
     CPlatformBackend* p = GetPlatform();
     if (!p) return {};
@@ -301,5 +281,5 @@ void CDisplay::QuakeUpdate(uint32_t now) {
   m_quakeBandY = m_quake.m_quakeBand[1];
   if (r == CQuake::StepResult::kEnded) m_state = 0;
   RepaintWindow(kFullWindow);
-  if (r == CQuake::StepResult::kEnded) EndInstruction();
+  if (r == CQuake::StepResult::kEnded) m_game->EndInstruction();
 }

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <new>
 
-#include "app/GameApp.h"
-#include "app/MainWnd.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
+
+void CPlatformMessageBoxes::ShowMessageBox(const char* textSjis, const char* captionSjis,
+                                           uint32_t flags) {
+  if (CPlatformBackend* platform = GetPlatform()) platform->ShowMessageBox(textSjis, captionSjis, flags);
+}
 
 CImageArchive::~CImageArchive() = default;
 
@@ -19,12 +22,8 @@ std::unique_ptr<CDibSurface> CImageArchive::LoadSurface(const char* name, bool q
       std::string text(std::snprintf(nullptr, 0, format, name ? name : "") + 1, '\0');
       std::snprintf(text.data(), text.size(), format, name ? name : "");
       text.pop_back();
-      // Empty caption and only OK; through the main window when there is one, so that it knows
-      // a box is open.
-      if (g_mainWnd)
-        g_mainWnd->ShowMessageBox(text.c_str(), "", kMbOk);
-      else if (CPlatformBackend* platform = GetPlatform())
-        platform->ShowMessageBox(text, "", kMbOk);
+      // Empty caption and only OK.
+      m_boxes->ShowMessageBox(text.c_str(), "", kMbOk);
     }
     return nullptr;
   }

@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
+#include "graphics/FontDesc.h"
 #include "graphics/SurfaceDC.h"
+#include "graphics/TextSettings.h"
 
 FontRequest MakeFontRequest(const FontDesc& desc, int32_t height, int32_t weight, bool italic) {
   FontRequest req;
@@ -17,8 +18,10 @@ FontRequest MakeFontRequest(const FontDesc& desc, int32_t height, int32_t weight
 }
 
 int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t fontSize) {
-  if (g_language > 3) return 0;
-  if (g_language == 1 && text && g_fixedPitchFlag == 0) {
+  CTextSettings& settings = GetTextSettings();
+  int32_t language = settings.GetLanguage();
+  if (language > 3) return 0;
+  if (language == 1 && text && settings.GetFixedPitch() == 0) {
     int32_t cx = 0, cy = 0;
     if (!dc || !dc->GetTextExtent(text, byteCount, cx, cy)) return 0;
     return cx;

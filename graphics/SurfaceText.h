@@ -13,7 +13,7 @@ struct FontDesc;
 // set, the given cell height, weight (400 or 900) and italic.
 FontRequest MakeFontRequest(const FontDesc& desc, int32_t height, int32_t weight, bool italic);
 
-// Advance of one character in pixels, by the text layout of g_language: byteCount * fontSize / 2 in layouts 0, 2 and 3 (and in
+// Advance of one character in pixels, by the current text layout (GetTextSettings): byteCount * fontSize / 2 in layouts 0, 2 and 3 (and in
 // layout 1 with the fixed-pitch switch), the measured width in layout 1, 0 in other layouts.
 int32_t CharAdvance(CSurfaceDC* dc, const char* text, int32_t byteCount, int32_t fontSize);
 

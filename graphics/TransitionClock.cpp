@@ -1,6 +1,5 @@
 #include "graphics/TransitionClock.h"
 
-#include "app/InputState.h"
 #include "platform/PlatformBackend.h"
 
 uint32_t TransitionNow() { return PlatformTimeMs(); }
@@ -18,7 +17,23 @@ void TransitionWaitUntil(uint32_t t) {
   while (!TimeReached(TransitionNow(), t)) TransitionIdle();
 }
 
-bool TransitionSkipRequested() { return g_input && g_input->IsSkipRequested(); }
+namespace {
+
+CSkipRequestSource* installedSkipSource = nullptr;
+
+}  // namespace
+
+CSkipRequestSource* SetSkipRequestSource(CSkipRequestSource* source) {
+  CSkipRequestSource* old = installedSkipSource;
+  installedSkipSource = source;
+  return old;
+}
+
+bool TransitionSkipRequested() {
+  static CNoSkipRequests none;
+  return (installedSkipSource ? *installedSkipSource : static_cast<CSkipRequestSource&>(none))
+      .IsSkipRequested();
+}
 
 int32_t ScaleEffectDuration(int32_t duration, uint8_t effectSpeed, bool skipping) {
   if (skipping) return 0;

@@ -397,8 +397,7 @@ void CVramLog::ReplayPicture(const VramLogRecord& r, CDibSurface& target) {
   const CDibSurface* pic = FindCached(r.name);
   bool shown = static_cast<int32_t>(r.slot) == m_shownSlotAtRestore;
   if (!pic && shown && !IsRefusedGameName(r.name)) {
-    CDisplayHost* host = m_display->GetHost();
-    std::unique_ptr<CDibSurface> loaded = host ? host->LoadSurface(r.name, false) : nullptr;
+    std::unique_ptr<CDibSurface> loaded = m_display->GetGame().LoadSurface(r.name, false);
     if (loaded) {
       std::memset(loaded->m_name, 0, sizeof(loaded->m_name));
       std::memcpy(loaded->m_name, r.name, std::strlen(r.name));

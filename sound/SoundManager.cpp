@@ -11,7 +11,7 @@
 // as when they could not be created, channel 32 and 33 requests and named effects do nothing
 // and their queries answer false or 0.
 
-CSoundManager::CSoundManager(CSoundHost* host) : m_host(host) {}
+CSoundManager::CSoundManager(CSoundHost* host) : m_host(host ? host : &m_noHost) {}
 
 CSoundManager::~CSoundManager() { Shutdown(); }
 
@@ -32,7 +32,6 @@ void CSoundManager::Shutdown() {
 }
 
 uint8_t CSoundManager::GetClassLevel(int channel) const {
-  if (!m_host) return 0;
   if (channel <= 31 || channel == 34) return m_host->GetEffectLevel();
   if (channel == kVoiceChannel) return m_host->GetVoiceLevel();
   if (channel == kMusicChannel) return m_host->GetMusicLevel();
@@ -220,7 +219,7 @@ void CSoundManager::SetChannelVolume(int channel, uint8_t level) {
   if (!IsValidChannel(channel) || channel == kMusicChannel || channel == kVoiceChannel) return;
   int32_t volume;
   if (channel <= 31) {
-    uint32_t master = m_host ? std::min<uint32_t>(m_host->GetEffectMasterPercent(), 100) : 100;
+    uint32_t master = std::min<uint32_t>(m_host->GetEffectMasterPercent(), 100);
     volume = MillibelVolumeTable[master * level / 100];
     if (m_effectMute) volume = kVolumeSilent;
   } else {
@@ -235,12 +234,12 @@ bool CSoundManager::FadeOutChannel(int channel, uint32_t ms) {
   if (!IsValidChannel(channel)) return false;
   if (channel == kMusicChannel) return true;
   if (!IsPlaying(channel)) {
-    if (m_host) m_host->SetScriptChannelState(channel, 0);
+    m_host->SetScriptChannelState(channel, 0);
     return false;
   }
   m_fadeLevel[channel] = m_level[channel];
   m_fadeDuration[channel] = ms;
-  m_fadeStart[channel] = m_host ? m_host->GetTime() : 0;
+  m_fadeStart[channel] = m_host->GetTime();
   m_fadingOut[channel] = 1;
   m_fadingIn[channel] = 0;
   return true;
@@ -259,11 +258,11 @@ bool CSoundManager::FadeInChannel(int channel, uint32_t ms) {
   if (IsPlaying(channel)) return false;
   m_fadeLevel[channel] = m_level[channel];
   m_fadeDuration[channel] = ms;
-  m_fadeStart[channel] = m_host ? m_host->GetTime() : 0;
+  m_fadeStart[channel] = m_host->GetTime();
   m_fadingOut[channel] = 0;
   m_fadingIn[channel] = 1;
   SetChannelVolume(channel, 0);
-  if (m_host) m_host->WaitResumeDelay();
+  m_host->WaitResumeDelay();
   return true;
 }
 
@@ -290,7 +289,7 @@ void CSoundManager::UpdateFades(uint32_t now) {
         m_fadingOut[c] = 0;
         StopChannel(c, 0);
         SetChannelVolume(c, classLevel);
-        if (m_host) m_host->SetScriptChannelState(c, 0);
+        m_host->SetScriptChannelState(c, 0);
       }
     } else if (m_fadingIn[c]) {
       int32_t signedElapsed = static_cast<int32_t>(now - m_fadeStart[c]);

@@ -95,7 +95,8 @@ class CSoundManager {
   void ReleaseRows(int channel);
   void StopRows(int channel);
 
-  CSoundHost* m_host;
+  CNoSoundHost m_noHost;
+  CSoundHost* m_host;  // never null: the do-nothing host without an owner
   CAudioDevice* m_directSound = nullptr;
   uint8_t m_loop[kChannelCount] = {};
   uint8_t m_wait[kChannelCount] = {};

@@ -1,6 +1,5 @@
 #include "sound/SoundSources.h"
 
-#include "app/MainWnd.h"
 #include "files/ArchiveSet.h"
 
 namespace {
@@ -24,16 +23,16 @@ bool OpenSource(CArchiveSet* set, MusicSourceDesc& source) {
 
 }  // namespace
 
-uint8_t* LoadEffectFile(const char* name, uint32_t& size) {
-  return LoadFrom(g_mainWnd ? g_mainWnd->m_effectArchive : nullptr, name, size);
+uint8_t* LoadEffectFile(const CSoundHost& host, const char* name, uint32_t& size) {
+  return LoadFrom(host.GetEffectArchive(), name, size);
 }
 
-uint8_t* LoadVoiceFile(const char* name, uint32_t& size) {
-  return LoadFrom(g_mainWnd ? g_mainWnd->m_voiceArchive : nullptr, name, size);
+uint8_t* LoadVoiceFile(const CSoundHost& host, const char* name, uint32_t& size) {
+  return LoadFrom(host.GetVoiceArchive(), name, size);
 }
 
-bool OpenMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop) {
-  CArchiveSet* set = g_mainWnd ? g_mainWnd->m_musicArchive : nullptr;
+bool OpenMusicSources(const CSoundHost& host, MusicSourceDesc& intro, MusicSourceDesc& loop) {
+  CArchiveSet* set = host.GetMusicArchive();
   if (!set) return false;
   if (intro.name && *intro.name && !OpenSource(set, intro)) return false;
   if (!loop.name || !*loop.name) return false;

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "platform/File.h"
+#include "sound/SoundHost.h"
 
-// The whole file `name` from the effect (voice) archive set of the main window, or null (size
-// 0). The bytes stay owned by the set: valid until its next load.
-uint8_t* LoadEffectFile(const char* name, uint32_t& size);
-uint8_t* LoadVoiceFile(const char* name, uint32_t& size);
+// The whole file `name` from the host's effect (voice) archive set, or null (size 0). The bytes
+// stay owned by the set: valid until its next load.
+uint8_t* LoadEffectFile(const CSoundHost& host, const char* name, uint32_t& size);
+uint8_t* LoadVoiceFile(const CSoundHost& host, const char* name, uint32_t& size);
 
 // One part of a piece of music: a read handle of its own (for the refill thread) limited to
 // the file, and the range [start, end) of the file's bytes in that handle.
@@ -21,9 +22,9 @@ struct MusicSourceDesc {
   uint64_t end = 0;
 };
 
-// Opens the intro (when its name is given and not empty) and then the loop part in the music
-// archive set. True when the loop part is open; a loop name that is missing or empty, or a
+// Opens the intro (when its name is given and not empty) and then the loop part in the host's
+// music archive set. True when the loop part is open; a loop name that is missing or empty, or a
 // part that cannot be opened, gives false.
-bool OpenMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop);
+bool OpenMusicSources(const CSoundHost& host, MusicSourceDesc& intro, MusicSourceDesc& loop);
 // Closes the handles that are open.
 void CloseMusicSources(MusicSourceDesc& intro, MusicSourceDesc& loop);

@@ -14,11 +14,11 @@
 
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
-#include "app/GameApp.h"
 #include "graphics/SurfaceText.h"
 #include "platform/ShiftJis.h"
 #include "tests/support/DisplayFakeHost.h"
 #include "tests/support/GlyphFake.h"
+#include "tests/support/MessageWindowFake.h"
 #include "tools/lib/SaveFileImage.h"
 
 namespace {
@@ -28,13 +28,11 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override {
     m_host.m_display = &m_display;
     ASSERT_EQ(m_display.Init(), 1);
-  }
-  void TearDown() override {
-    g_language = 0;
-    g_fixedPitchFlag = 0;
+    m_display.SetMessageWindow(&m_messageWindow);
   }
   CDisplayFakeHost m_host;
-  CDisplay m_display{&m_host};
+  CMessageWindowFake m_messageWindow;
+  CDisplay m_display{&m_host, &m_host};
 };
 
 bool SameRect(const SurfaceRect& a, const SurfaceRect& b) { return a == b; }
@@ -284,10 +282,10 @@ TEST_F(DisplayTest, CaptureCoversTheShownSlotAndTheMessageWindow) {
   ASSERT_EQ(m_display.SetupVram(9, 900, 100), 1);
   m_display.FillVram(9, 1, 2, 3);
   m_display.ShowVram(9, 0, 0);
-  m_host.m_overlay = std::make_unique<CDibSurface>();
-  ASSERT_TRUE(m_host.m_overlay->Create32Bit(10, 10));
-  m_host.m_overlay->Fill(100, 100, 100, 255);
-  m_host.m_overlayPos = {5, 5};
+  m_messageWindow.m_overlay = std::make_unique<CDibSurface>();
+  ASSERT_TRUE(m_messageWindow.m_overlay->Create32Bit(10, 10));
+  m_messageWindow.m_overlay->Fill(100, 100, 100, 255);
+  m_messageWindow.m_overlayPos = {5, 5};
   auto cap = m_display.CaptureScreen();
   ASSERT_NE(cap, nullptr);
   EXPECT_EQ(cap->GetWidth(), 900);
@@ -300,11 +298,11 @@ TEST_F(DisplayTest, CaptureCoversTheShownSlotAndTheMessageWindow) {
 TEST_F(DisplayTest, PresentComposesTheMessageWindowAndUploadsOnlyTheArea) {
   ASSERT_EQ(m_display.SetupVram(2, 800, 600), 1);
   m_display.FillVram(2, 0, 0, 200);
-  m_host.m_overlay = std::make_unique<CDibSurface>();
-  ASSERT_TRUE(m_host.m_overlay->Create32Bit(800, 150));
-  ASSERT_TRUE(m_host.m_overlay->AllocAlpha(800, 150, false));
-  m_host.m_overlay->Fill(200, 0, 0, 128);
-  m_host.m_overlayPos = {0, 450};
+  m_messageWindow.m_overlay = std::make_unique<CDibSurface>();
+  ASSERT_TRUE(m_messageWindow.m_overlay->Create32Bit(800, 150));
+  ASSERT_TRUE(m_messageWindow.m_overlay->AllocAlpha(800, 150, false));
+  m_messageWindow.m_overlay->Fill(200, 0, 0, 128);
+  m_messageWindow.m_overlayPos = {0, 450};
   m_display.ShowVram(2, 0, 0);
   EXPECT_EQ(m_host.CanvasPixel(10, 10), 0x0000C8u);
   uint32_t mixed = m_host.CanvasPixel(10, 500);
@@ -475,7 +473,7 @@ TEST_F(DisplayTest, SaveThumbnailsAreReadBackIntoASlot) {
   // Entry 3 is cut short inside the thumbnail: the rest stays black.
   image.AppendEntry(3, std::vector<uint8_t>(record.begin(), record.begin() + 56 + 300), 1);
   ASSERT_TRUE(image.WriteToFile(folder + "/MOLDAN.SAV"));
-  ASSERT_TRUE(g_saveFile.Open((folder + "/MOLDAN.SAV").c_str()));
+  ASSERT_TRUE(m_host.m_saves.Open((folder + "/MOLDAN.SAV").c_str()));
 
   ASSERT_EQ(m_display.SetupVram(12, 300, 200), 1);
   EXPECT_FALSE(m_display.LoadSaveThumbnail(2, 13, 0, 0));  // empty slot
@@ -492,7 +490,7 @@ TEST_F(DisplayTest, SaveThumbnailsAreReadBackIntoASlot) {
   // Save slots outside the directory give a black picture.
   EXPECT_TRUE(m_display.LoadSaveThumbnail(64, 12, 0, 100));
   EXPECT_EQ(DisplayPixel(s, 0, 100), 0u);
-  g_saveFile.Close();
+  m_host.m_saves.Close();
   std::filesystem::remove_all(folder);
 }
 
@@ -501,7 +499,7 @@ TEST_F(DisplayTest, SaveThumbnailsAreReadBackIntoASlot) {
 namespace {
 
 TEST_F(DisplayTest, MessageWindowCallsDoNothingWithoutAWindow) {
-  ASSERT_EQ(m_display.m_holder, nullptr);
+  m_display.SetMessageWindow(nullptr);
   m_display.ShowMessageWindow(0, 300);
   m_display.MsgWndUserSlide(1);
   m_display.MsgWndSetCharUnits(40);
@@ -514,7 +512,123 @@ TEST_F(DisplayTest, MessageWindowCallsDoNothingWithoutAWindow) {
   EXPECT_FALSE(m_display.MsgWndLogHasTwoPages());
   EXPECT_EQ(m_display.MsgWndGetFrameSurface(), nullptr);
   EXPECT_FALSE(m_display.MsgWndCreateFrame(0, "frame", nullptr, nullptr, nullptr, nullptr, nullptr));
+  char voice[4] = {'x', 'x', 'x', 0};
+  m_display.MsgWndGetLogPageVoice(0, voice, sizeof voice);
+  EXPECT_STREQ(voice, "");
   EXPECT_TRUE(m_host.m_repaints.empty());
+  EXPECT_TRUE(m_messageWindow.m_calls.empty());
+}
+
+TEST_F(DisplayTest, MessageWindowCallsReachTheInstalledWindow) {
+  // Each facade operation forwards its own arguments once; the defaults close window 0.
+  const uint8_t stream[] = {0xFF, 'a', 0};
+  const uint32_t colours[6] = {1, 2, 3, 4, 5, 6};
+  struct Case {
+    std::function<void()> call;
+    const char* want;
+  } cases[] = {
+      {[&] { m_display.ShowMessageWindow(1, 300); }, "Show(1,300)"},
+      {[&] { m_display.HideMessageWindow(2, 200); }, "Hide(2,200)"},
+      {[&] { m_display.MsgWndUserSlide(1); }, "UserSlide(1)"},
+      {[&] { m_display.MsgWndLButtonDown(1, {3, 4}); }, "LButtonDown(1,3:4)"},
+      {[&] { m_display.MsgWndLButtonUp(0, {5, 6}); }, "LButtonUp(0,5:6)"},
+      {[&] { m_display.MsgWndMouseMove(1, {7, 8}); }, "MouseMove(1,7:8)"},
+      {[&] { m_display.MsgWndKeyDown(13); }, "KeyDown(13)"},
+      {[&] { m_display.MsgWndKeyUp(37); }, "KeyUp(37)"},
+      {[&] { m_display.MsgWndResetMouse({9, 10}); }, "ResetMouse(9:10)"},
+      {[&] { m_display.MsgWndUpdate(); }, "Update()"},
+      {[&] { m_display.MsgWndSetCharUnits(40); }, "SetCharUnits(40)"},
+      {[&] { m_display.MsgWndStopText(); }, "StopText()"},
+      {[&] { m_display.MsgWndMoveTo(0, 80, 450); }, "MoveTo(0,80,450)"},
+      {[&] { m_display.MsgWndCreateFrame(0, "F", "B", "M", "I", "A", "S"); },
+       "CreateFrame(0,F,B,M,I,A,S)"},
+      {[&] { m_display.MsgWndSetStringRegister(0, 3, "nm", 2); }, "SetStringRegister(0,3,nm,2)"},
+      {[&] { m_display.MsgWndSetTextDelay(0, 30); }, "SetTextDelay(0,30)"},
+      {[&] { m_display.MsgWndSetFontHeight(0, 24); }, "SetFontHeight(0,24)"},
+      {[&] { m_display.MsgWndSetFontStyle(0, 3); }, "SetFontStyle(0,3)"},
+      {[&] { m_display.MsgWndSetFontFlag(0, 1, 2, 1); }, "SetFontFlag(0,1,2,1)"},
+      {[&] { m_display.MsgWndSetColour(0, 2, 0xABCDEF); }, "SetColour(0,2,11259375)"},
+      {[&] { m_display.MsgWndSetTextArea(0, 1, 2, 3, 4); }, "SetTextArea(0,1,2,3,4)"},
+      {[&] { m_display.MsgWndSetFrameOrigin(0, 5, 6); }, "SetFrameOrigin(0,5,6)"},
+      {[&] { m_display.MsgWndOpenText(0); }, "OpenText(0)"},
+      {[&] { m_display.MsgWndCloseText(1); }, "CloseText(1)"},
+      {[&] { m_display.MsgWndCloseTextDefault(); }, "CloseText(0)"},
+      {[&] { m_display.MsgWndCloseChoices(1); }, "CloseChoices(1)"},
+      {[&] { m_display.MsgWndCloseChoicesDefault(); }, "CloseChoices(0)"},
+      {[&] { m_display.MsgWndStartText(0, stream, 3); }, "StartText(0,3)"},
+      {[&] { m_display.MsgWndAddVoicePrefix(4, "v_"); }, "AddVoicePrefix(4,v_)"},
+      {[&] { m_display.MsgWndSetDefaultCharacter(7); }, "SetDefaultCharacter(7)"},
+      {[&] { m_display.MsgWndSetMultiLineSlot(0, stream, 3, 2); }, "SetMultiLineSlot(0,3,2)"},
+      {[&] { m_display.MsgWndStartMultiLine(0, stream, 3); }, "StartMultiLine(0,3)"},
+      {[&] { m_display.MsgWndSetChoiceColours(0, colours); }, "SetChoiceColours(0,1,6)"},
+      {[&] { m_display.MsgWndAddChoice(0, 1, "yes", 2, 3, 4, 5); }, "AddChoice(0,1,yes,2,3,4,5)"},
+      {[&] { m_display.MsgWndOpenChoices(0, 2, 1); }, "OpenChoices(0,2,1)"},
+      {[&] { m_display.MsgWndChoiceInput(0, 12, 0); }, "ChoiceInput(0,12,0)"},
+      {[&] { m_display.MsgWndClearChoices(3); }, "ClearChoices(3)"},
+      {[&] { m_display.MsgWndShuffleChoices(4); }, "ShuffleChoices(4)"},
+      {[&] { m_display.MsgWndAddTextButton(0, "ok", 1, 2, 3, 4, 5, 6); },
+       "AddTextButton(0,ok,1,2,3,4,5,6)"},
+      {[&] { m_display.MsgWndSetLogRect(0, {1, 2, 3, 4}); }, "SetLogRect(0,1:2:3:4)"},
+      {[&] { m_display.MsgWndClearLog(); }, "ClearLog()"},
+      {[&] { m_display.MsgWndSetLogPitch(2, 8); }, "SetLogPitch(2,8)"},
+      {[&] { m_display.MsgWndLayoutLog(); }, "LayoutLog()"},
+      {[&] { m_display.MsgWndDrawLogPage(1, 2, 3, nullptr, nullptr, 16, nullptr, nullptr, 0, 4); },
+       "DrawLogPage(1,2,3,16,4)"},
+  };
+  for (const Case& c : cases) {
+    m_messageWindow.m_calls.clear();
+    c.call();
+    ASSERT_EQ(m_messageWindow.m_calls.size(), 1u) << c.want;
+    EXPECT_EQ(m_messageWindow.m_calls[0], c.want);
+  }
+  // Queries answer what the window says.
+  m_messageWindow.m_sliding = m_messageWindow.m_waiting = m_messageWindow.m_twoPages = true;
+  m_messageWindow.m_visibility = 2;
+  m_messageWindow.m_charUnits = 5;
+  m_messageWindow.m_pageCount = 3;
+  m_messageWindow.m_pageVoice = "V0123456789ABCDEF";
+  m_messageWindow.m_createResult = false;
+  EXPECT_TRUE(m_display.IsMessageWindowSliding());
+  EXPECT_TRUE(m_display.MsgWndIsWaitingForClick());
+  EXPECT_TRUE(m_display.MsgWndLogHasTwoPages());
+  EXPECT_EQ(m_display.MsgWndGetVisibility(), 2);
+  EXPECT_EQ(m_display.MsgWndGetCharUnits(), 5);
+  EXPECT_EQ(m_display.MsgWndGetLogPageCount(), 3);
+  EXPECT_FALSE(m_display.MsgWndCreateFrame(0, "F", nullptr, nullptr, nullptr, nullptr, nullptr));
+  char voice[14];
+  m_display.MsgWndGetLogPageVoice(1, voice, sizeof voice);
+  EXPECT_STREQ(voice, "V0123456789AB");
+}
+
+TEST_F(DisplayTest, FrameMovieCallsReachTheInstalledPlayer) {
+  CFrameMovieFake movie;
+  EXPECT_FALSE(m_display.IsMoviePlaying());
+  EXPECT_FALSE(m_display.LoadMovie("OP.Rvm"));  // no player: nothing loads
+  m_display.SetMoviePlayer(&movie);
+  EXPECT_TRUE(m_display.LoadMovie("OP.Rvm"));
+  m_display.StartMovie(3);
+  movie.m_stepResult = true;
+  EXPECT_TRUE(m_display.StepMovie(1234));
+  m_display.DrawMovieFinalFrame();
+  m_display.CloseMovie();
+  m_display.StopMovie();
+  EXPECT_EQ(movie.m_calls, (std::vector<std::string>{"Load(OP.Rvm)", "Start(3)", "Step(1234)",
+                                                     "DrawFinalFrame()", "Close()", "Stop()"}));
+  // While it plays, presentation composes from the back buffer even inside a transition.
+  movie.m_playing = true;
+  EXPECT_TRUE(m_display.IsMoviePlaying());
+  ASSERT_EQ(m_display.SetupVram(2, 800, 600), 1);
+  m_display.FillVram(2, 0, 0, 200);
+  m_display.ShowVram(2, 0, 0);
+  m_display.m_inTransition = 1;
+  uint32_t composes = m_messageWindow.m_composes;
+  m_display.Paint(nullptr);
+  EXPECT_EQ(m_messageWindow.m_composes, composes + 1);
+  movie.m_playing = false;
+  m_display.Paint(nullptr);
+  EXPECT_EQ(m_messageWindow.m_composes, composes + 1);  // straight to the window, no compose
+  m_display.m_inTransition = 0;
+  m_display.SetMoviePlayer(nullptr);
 }
 
 }  // namespace

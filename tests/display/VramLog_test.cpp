@@ -32,7 +32,7 @@ class VramLogTest : public ::testing::Test {
     return block ? std::vector<uint8_t>(block.get(), block.get() + size) : std::vector<uint8_t>{};
   }
   CDisplayFakeHost m_host;
-  CDisplay m_display{&m_host};
+  CDisplay m_display{&m_host, &m_host};
 };
 
 TEST_F(VramLogTest, LaterFillsSupersedeEarlierOnes) {
@@ -219,7 +219,7 @@ TEST_F(VramLogTest, ReplayRebuildsTheSlotsOfTheOriginalDrawing) {
 
   CDisplayFakeHost host2;
   host2.AddPicture("bg.pxq", 200, 100, pattern);
-  CDisplay replay(&host2);
+  CDisplay replay(&host2, &host2);
   host2.m_display = &replay;
   ASSERT_EQ(replay.Init(), 1);
   replay.ShowVram(20, 0, 0);  // nothing there yet: still nothing shown
@@ -378,7 +378,7 @@ TEST_F(VramLogTest, ReplayedBlendsOfFillsMatchTheLiveBlends) {
   ASSERT_FALSE(block.empty());
 
   CDisplayFakeHost host2;
-  CDisplay replay(&host2);
+  CDisplay replay(&host2, &host2);
   host2.m_display = &replay;
   ASSERT_EQ(replay.Init(), 1);
   ASSERT_TRUE(replay.RestoreVramLog(block.data(), block.size()));
@@ -407,7 +407,7 @@ TEST_F(VramLogTest, CopiesOfTheShownPictureIntoLowerSlotsReplay) {
 
   CDisplayFakeHost host2;
   host2.AddPicture("bg.pxq", 100, 80, pattern);
-  CDisplay replay(&host2);
+  CDisplay replay(&host2, &host2);
   host2.m_display = &replay;
   ASSERT_EQ(replay.Init(), 1);
   replay.m_shownSlot = 40;

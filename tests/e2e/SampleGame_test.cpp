@@ -27,7 +27,7 @@
 namespace {
 
 // Pictures for a second display from the running game's picture archive; no window.
-class CReplayHost : public CDisplayHost {
+class CReplayHost : public CNoDisplayWindow, public CNoDisplayGame {
  public:
   void RepaintNow(const SurfaceRect&) override {}
   uint8_t* GetCanvasPixels() override { return m_canvas.data(); }
@@ -134,7 +134,7 @@ TEST_F(SampleGameTest, PlaysToTheFinalPictureAndItsLogReplays) {
   std::unique_ptr<uint8_t[]> block = display->SerializeVramLog(size);
   ASSERT_NE(block, nullptr);
   CReplayHost host;
-  CDisplay replay(&host);
+  CDisplay replay(&host, &host);
   ASSERT_EQ(replay.Init(), 1);
   ASSERT_TRUE(replay.RestoreVramLog(block.get(), size));
   replay.CopyVram(3, 0, 0, 800, 600, 0, 0, 0);

@@ -2,8 +2,6 @@
 // VRAM log it wrote (as loading a saved game does) rebuilds the same picture.
 #include <gtest/gtest.h>
 
-#include "app/GameClock.h"
-#include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "tests/support/DisplayFakeHost.h"
 #include "tests/support/EffectFakeScreen.h"
@@ -14,7 +12,7 @@ class DisplayEffectsTest : public EffectTest {
  protected:
   void SetUp() override {
     EffectTest::SetUp();
-    m_display = std::make_unique<CDisplay>(&m_host);
+    m_display = std::make_unique<CDisplay>(&m_host, &m_host);
     m_host.m_display = m_display.get();
     ASSERT_EQ(m_display->Init(), 1);
     ASSERT_EQ(m_display->SetupVram(2, 800, 600), 1);
@@ -35,7 +33,7 @@ class DisplayEffectsTest : public EffectTest {
     auto block = m_display->SerializeVramLog(size);
     ASSERT_TRUE(block) << what;
     CDisplayFakeHost host;
-    CDisplay replay(&host);
+    CDisplay replay(&host, &host);
     ASSERT_EQ(replay.Init(), 1);
     ASSERT_TRUE(replay.RestoreVramLog(block.get(), size));
     const CDibSurface* a = m_display->GetVram(0);
@@ -84,10 +82,10 @@ TEST_F(DisplayEffectsTest, EffectsWithoutRoutineLogNothingAndRepaintTheWindow) {
 }
 
 TEST_F(DisplayEffectsTest, InstantCrossfadeAndEffectSpeed) {
-  g_saveFile.m_header.effectSpeed = 100;  // every duration becomes 0
+  m_host.m_saves.m_header.effectSpeed = 100;  // every duration becomes 0
   uint32_t start = Now();
   m_display->Transition(2, 0, 0, 800, 600, 0, 0, 5000, 0, 0, 0, 0, 17);
-  g_saveFile.m_header.effectSpeed = 0;
+  m_host.m_saves.m_header.effectSpeed = 0;
   EXPECT_EQ(Now(), start);
   EXPECT_EQ(Shown(120, 120), 0xFA0000u);
   ExpectReplayMatches("instant crossfade");
@@ -159,10 +157,10 @@ TEST_F(DisplayEffectsTest, ScrollBoxShowsItsViewAndCommitsAtTheEnd) {
   m_display->FillRectVram(5, 255, 255, 0, 900, 0, 100, 600, 0);
   SurfaceRect limit{0, 0, 1600, 600}, box{100, 100, 300, 300};
   SurfacePoint start{0, 0}, end{1000, 0};
-  g_gameClock.m_now = 0;
+  m_host.m_now = 0;
   ASSERT_TRUE(m_display->StartScrollBox(0, 5, &limit, &box, &start, &end, 1000));
   for (uint32_t t = 100; t <= 5000 && m_display->m_state == 2; t += 100) {
-    g_gameClock.m_now = t;
+    m_host.m_now = t;
     m_display->Update(t);
   }
   EXPECT_EQ(m_display->m_state, 0);

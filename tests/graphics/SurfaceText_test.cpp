@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "graphics/DibSurface.h"
 #include "graphics/SurfaceDC.h"
 #include "graphics/SurfaceText.h"
 #include "tests/support/GlyphFake.h"
+#include "tests/support/TextSettingsFake.h"
 
 namespace {
 
@@ -32,10 +32,6 @@ class SurfaceTextTest : public ::testing::Test {
     req.charset = 128;
     ASSERT_TRUE(m_font.CreateFont(req));
   }
-  void TearDown() override {
-    g_language = 0;
-    g_fixedPitchFlag = 0;
-  }
 
   uint32_t Pixel(int32_t x, int32_t y) const {
     const uint8_t* p = m_surface->GetRow(y) + x * 4;
@@ -53,6 +49,7 @@ class SurfaceTextTest : public ::testing::Test {
   CFakeGlyphRasterizer m_glyphs;
   std::unique_ptr<CDibSurface> m_surface;
   CFont m_font;
+  CTextSettingsFake m_text;
 };
 
 TEST_F(SurfaceTextTest, CoverageOfEachBlockGivesItsAlpha) {
@@ -107,18 +104,19 @@ TEST_F(SurfaceTextTest, AdvancesFollowTheLayout) {
       {4, 0, kKanji, 0},
   };
   for (const Case& c : cases) {
-    g_language = c.language;
-    g_fixedPitchFlag = c.fixedPitch;
+    m_text.m_language = c.language;
+    m_text.SetFixedPitch(c.fixedPitch);
     EXPECT_EQ(m_surface->DrawSmoothText(0, 0, 0, 0, &m_font, 16, c.text, 0), c.want)
         << "layout " << c.language << " fixed " << c.fixedPitch << " bytes " << strlen(c.text);
   }
   // The measured width in layout 1 is the text's own in the selected font.
-  g_language = 1;
+  m_text.m_language = 1;
+  m_text.SetFixedPitch(0);
   CSurfaceDC dc(m_surface.get());
   dc.SelectFont(&m_font);
   EXPECT_EQ(CharAdvance(&dc, "A", 1, 16), 14);
   EXPECT_EQ(CharAdvance(&dc, nullptr, 1, 16), 8);
-  g_language = 0;
+  m_text.m_language = 0;
   EXPECT_EQ(CharAdvance(&dc, kKanji, 2, -15), -15);
 }
 

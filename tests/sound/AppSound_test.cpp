@@ -4,8 +4,8 @@
 
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "app/MainWndSoundHost.h"
 #include "script/ScriptEngine.h"
-#include "sound/AppSoundHost.h"
 #include "sound/AudioSystem.h"
 #include "tests/support/ShellFixture.h"
 
@@ -19,7 +19,7 @@ class AppSoundTest : public ShellTest {
     ASSERT_TRUE(StartApp());
     ASSERT_NE(g_mainWnd, nullptr);
     ASSERT_NE(g_mainWnd->m_audioSystem, nullptr);
-    sound = g_mainWnd->m_audioSystem->GetSoundManager();
+    sound = g_mainWnd->GetSoundManager();
     ASSERT_NE(sound, nullptr);
   }
   CSoundManager* sound = nullptr;
@@ -74,7 +74,7 @@ TEST_F(AppSoundTest, EndedFadesTellTheScriptTheChannelIsIdle) {
   sound->Play(6, 1, 0);
   engine->SetChannelState(6, 1);
   ASSERT_TRUE(sound->FadeOutChannel(6, 100));
-  sound->UpdateFades(GetAppSoundHost()->GetTime() + 100);
+  sound->UpdateFades(g_mainWnd->GetSoundHost()->GetTime() + 100);
   EXPECT_FALSE(sound->IsPlaying(6));
   EXPECT_EQ(engine->GetChannelState(6), 0);
   // A fade-out of a channel that does not play ends at once, the same way.

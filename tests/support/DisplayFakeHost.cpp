@@ -33,21 +33,11 @@ int32_t CDisplayFakeHost::GetScriptVariable(int32_t index) {
   return it == m_variables.end() ? 0 : it->second;
 }
 
-void CDisplayFakeHost::ComposeMessageWindow(CDibSurface& target, SurfacePoint destPoint,
-                                            const SurfaceRect& srcRect) {
-  if (!m_overlay) return;
-  // The overlay lies at m_overlayPos in window coordinates; only the presented area is drawn.
-  SurfaceRect area{destPoint.x, destPoint.y, destPoint.x + srcRect.Width(),
-                   destPoint.y + srcRect.Height()};
-  SurfaceRect mine{m_overlayPos.x, m_overlayPos.y, m_overlayPos.x + m_overlay->GetWidth(),
-                   m_overlayPos.y + m_overlay->GetHeight()};
-  SurfaceRect r{std::max(area.left, mine.left), std::max(area.top, mine.top),
-                std::min(area.right, mine.right), std::min(area.bottom, mine.bottom)};
-  if (r.IsEmpty()) return;
-  SurfacePoint at{r.left, r.top};
-  target.BlitAlpha(at, *m_overlay,
-                   {r.left - mine.left, r.top - mine.top, r.right - mine.left, r.bottom - mine.top},
-                   nullptr);
+bool CDisplayFakeHost::LoadDataFile(const char* name, std::vector<uint8_t>& out) {
+  auto it = m_files.find(name ? name : "");
+  if (it == m_files.end()) return false;
+  out = it->second;
+  return true;
 }
 
 uint32_t CDisplayFakeHost::CanvasPixel(int32_t x, int32_t y) const {

@@ -50,8 +50,8 @@ uint32_t CEffectFakeScreen::WindowPixel(int32_t x, int32_t y) const {
 void EffectTest::SetUp() {
   m_oldBackend = SetPlatform(&m_backend);
   m_backend.SetTime(1000);
-  m_oldInput = g_input;
-  g_input = new CInputState;
+  m_skipSource.m_input = std::make_unique<CInputState>();
+  m_oldSkipSource = SetSkipRequestSource(&m_skipSource);
   std::srand(12345);
   m_backend.SetPassHook([this] {
     if (m_perPump) m_backend.AdvanceTime(m_perPump);
@@ -61,8 +61,7 @@ void EffectTest::SetUp() {
 }
 
 void EffectTest::TearDown() {
-  delete g_input;
-  g_input = m_oldInput;
+  SetSkipRequestSource(m_oldSkipSource);
   SetPlatform(m_oldBackend);
 }
 

@@ -11,10 +11,18 @@
 #include <vector>
 
 #include "graphics/DibSurface.h"
+#include "graphics/TransitionClock.h"
 #include "graphics/TransitionScreen.h"
 #include "platform/HeadlessBackend.h"
 
-class CInputState;
+#include "app/InputState.h"
+
+// Skip requests of the fixture's own input state, installed for the effects while a test runs.
+class CEffectSkipSource : public CSkipRequestSource {
+ public:
+  bool IsSkipRequested() override { return m_input && m_input->IsSkipRequested(); }
+  std::unique_ptr<CInputState> m_input;
+};
 
 class CEffectFakeScreen : public CTransitionScreen {
  public:
@@ -76,7 +84,8 @@ class EffectTest : public ::testing::Test {
 
  private:
   CPlatformBackend* m_oldBackend = nullptr;
-  CInputState* m_oldInput = nullptr;
+  CEffectSkipSource m_skipSource;
+  CSkipRequestSource* m_oldSkipSource = nullptr;
   bool m_skipSet = false;
   uint32_t m_skipFrom = 0;
   uint32_t m_perPump = 0;

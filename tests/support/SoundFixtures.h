@@ -49,9 +49,17 @@ class CTestSoundHost : public CSoundHost {
   uint8_t GetMusicLevel() const override { return musicLevel; }
   uint32_t GetTime() const override { return now; }
   void SetScriptChannelState(int channel, uint8_t state) override { states[channel] = state; }
+  void WaitResumeDelay() override { ++resumeDelays; }
+  CArchiveSet* GetEffectArchive() const override { return effects; }
+  CArchiveSet* GetVoiceArchive() const override { return voices; }
+  CArchiveSet* GetMusicArchive() const override { return music; }
 
   uint32_t effectMaster = 100, voiceMaster = 100, musicMaster = 100;
   uint8_t effectLevel = 255, voiceLevel = 255, musicLevel = 255;
+  uint32_t resumeDelays = 0;
+  CArchiveSet* effects = nullptr;
+  CArchiveSet* voices = nullptr;
+  CArchiveSet* music = nullptr;
   uint32_t now = 1000;
   std::map<int, uint8_t> states;
 };

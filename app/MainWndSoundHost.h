@@ -1,11 +1,16 @@
-// The sound host of the running game: levels and master percentages from the application's
-// settings, channel fades on the game clock, the resume delay of the main window.
+// The sound subsystem's host in the running game: levels and master percentages from the
+// application's settings, channel fades on the game clock, the script's channel states, the
+// resume delay and the archive sets of the main window.
 #pragma once
 
 #include "sound/SoundHost.h"
 
-class CAppSoundHost : public CSoundHost {
+class CMainWnd;
+
+class CMainWndSoundHost : public CSoundHost {
  public:
+  explicit CMainWndSoundHost(CMainWnd* window) : m_window(window) {}
+
   uint32_t GetEffectMasterPercent() const override;
   uint32_t GetVoiceMasterPercent() const override;
   uint32_t GetMusicMasterPercent() const override;
@@ -17,7 +22,10 @@ class CAppSoundHost : public CSoundHost {
   uint32_t GetTime() const override;
   void SetScriptChannelState(int channel, uint8_t state) override;
   void WaitResumeDelay() override;
-};
+  CArchiveSet* GetEffectArchive() const override;
+  CArchiveSet* GetVoiceArchive() const override;
+  CArchiveSet* GetMusicArchive() const override;
 
-// The one host of the program's sound manager.
-CAppSoundHost* GetAppSoundHost();
+ private:
+  CMainWnd* m_window;
+};
