@@ -20,8 +20,10 @@
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
 #include "app/MainWndMessageWindowHost.h"
+#include "app/MainWndScreenHost.h"
 #include "app/MainWndSoundHost.h"
 #include "saves/GameSaves.h"
+#include "screens/SystemScreenManager.h"
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
@@ -61,7 +63,8 @@ CMainWndCdHost g_cdHost;
 CMainWnd::CMainWnd()
     : m_displayHost(std::make_unique<CMainWndDisplayHost>(this)),
       m_soundHost(std::make_unique<CMainWndSoundHost>(this)),
-      m_soundFiles(std::make_unique<CMainWndSoundFiles>(*m_soundHost)) {
+      m_soundFiles(std::make_unique<CMainWndSoundFiles>(*m_soundHost)),
+      m_screenHost(std::make_unique<CMainWndScreenHost>(this)) {
   m_accelerators = kAccelerators;
 }
 
@@ -98,9 +101,11 @@ CMainWnd::~CMainWnd() {
   m_cdAudio = nullptr;
   delete m_mixer;
   m_mixer = nullptr;
-  // No desktop toolbars, choice layout mask or screen manager are built yet.
+  // No desktop toolbars or choice layout mask are built yet. The screen manager goes last.
   delete m_clipRect;
   m_clipRect = nullptr;
+  delete m_screenManager;
+  m_screenManager = nullptr;
 }
 
 int CMainWnd::CreateMainWindow() {
@@ -191,7 +196,11 @@ int32_t CMainWnd::OnCreate() {
   // The cursor set, with the arrow as default.
   m_cursorSet = new CCursorSet;
   m_cursorSet->SetDefaultKind(-2);
-  // The system-screen manager is not built yet.
+  // The system-screen manager with its screens and the thumbnail strip (its result is not
+  // needed: without screens nothing opens).
+  m_screenManager = new CSystemScreenManager(m_screenHost->Services(), &m_screenHost->manager,
+                                             &CScreenSaves::None());
+  m_screenManager->Create();
   // The game clock starts; the effect and voice channels take their levels.
   g_gameClock.Start();
   if (CSoundManager* sound = GetSoundManager()) {
@@ -203,8 +212,10 @@ int32_t CMainWnd::OnCreate() {
 
 void CMainWnd::OnPaint(const PlatformRect& rect) {
   bool painted = false;
-  if (m_screenManager) {
-    // (The system screens, when built, paint here while one is open.)
+  if (IsAnyScreenOpen()) {
+    SurfaceRect r{rect.left, rect.top, rect.right, rect.bottom};
+    painted = m_screenManager->Paint(GetCanvasPixels(), GetCanvasPitch(), r);
+    if (painted) PresentCanvas(&rect);
   }
   if (!painted && m_display) {
     SurfaceRect r{rect.left, rect.top, rect.right, rect.bottom};
@@ -255,6 +266,11 @@ void CMainWnd::OnDestroy() {
 void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case kMsgCommand: OnCommand(static_cast<uint32_t>(wParam & 0xFFFF)); break;
+    case kMsgMouseMove: {
+      PlatformPoint pt{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
+      OnMouseMove(static_cast<uint32_t>(wParam), pt);
+      break;
+    }
     case kMsgMouseWheel: {
       auto delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
       PlatformPoint pt{static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)};
@@ -470,7 +486,7 @@ void CMainWnd::TickFrame(uint32_t now) {
     }
   }
   if (m_appActive) {
-    // (The system screens, when built, tick here first.)
+    if (m_screenManager) m_screenManager->Tick(now);
     if (m_display) m_display->MsgWndUpdate();
   }
 }

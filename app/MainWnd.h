@@ -12,6 +12,7 @@
 
 #include "platform/PlatformTypes.h"
 #include "platform/PlatformWindow.h"
+#include "ui/ScreenTypes.h"
 
 class CSelectWnd;
 class CCursorSet;
@@ -30,6 +31,8 @@ class CSoundManager;
 class CMainWndDisplayHost;
 class CMainWndSoundHost;
 class CMainWndSoundFiles;
+struct CMainWndScreenHost;
+class CDibSurface;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -124,6 +127,32 @@ class CMainWnd : public CPlatformWindow {
   // The left button or Enter advances: sound waits end, a running movie stops.
   void OnAdvanceClick();
 
+  // --- system screens (MainWndScreens.cpp): the screen manager's operations; each answers
+  //     false, 0 or null without the manager ---
+  bool OpenOptionsScreen();
+  bool OpenSaveScreen();
+  bool OpenLoadScreen();
+  bool OpenBacklogScreen();
+  // The question shown depends on the confirm screen's type, set first with SetScreenType(3, t).
+  bool OpenConfirmScreen(const char* textSjis, ConfirmCallback callback, void* userData);
+  bool OpenMenuScreen();
+  // The title writes its result into the game variable when it closes.
+  bool OpenTitleScreen(int32_t variable);
+  bool IsAnyScreenOpen() const;
+  bool IsScreenOpen(int32_t screen) const;
+  bool WasGameLoadedByLoadScreen() const;
+  // True when no screen is open, else whether every open screen is idle.
+  bool AreScreensIdle() const;
+  CDibSurface* GetCapturedScreen() const;
+  CDibSurface* GetThumbnailStrip() const;
+  bool LoadSlotThumbnail(int32_t slot);
+  bool LoadAllThumbnails();
+  // After every load of a saved game.
+  bool NotifyScreensGameLoaded();
+  void SetScreenType(int32_t screen, int32_t type);
+  void SetScreenResourceName(int32_t screen, int32_t index, const char* text);
+  bool PlaySystemSound(const char* name, bool respectMute);
+
   // --- members, in declaration order ---
   uint8_t m_created = 0;
   uint8_t m_currentDisplayMode = 255;  // 0 desktop, 1 the 800x600 mode, 255 never set
@@ -182,6 +211,7 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMainWndMessageWindowHost> m_messageWindowHost;
   std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
   std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
+  std::unique_ptr<CMainWndScreenHost> m_screenHost;
 };
 
 extern CMainWnd* g_mainWnd;

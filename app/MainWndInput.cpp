@@ -7,6 +7,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
 #include "res/Resources.h"
+#include "screens/SystemScreenManager.h"
 #include "script/ScriptEngine.h"
 
 namespace {
@@ -16,6 +17,16 @@ bool PhysicalButtonDown(uint32_t logical) {
   bool swap = p->AreMouseButtonsSwapped();
   if (logical == VK_LBUTTON) return p->IsKeyDown(swap ? VK_RBUTTON : VK_LBUTTON);
   return p->IsKeyDown(swap ? VK_LBUTTON : VK_RBUTTON);
+}
+
+// While a system screen is open every mouse and key message goes to the screens and nowhere
+// else: true then. The screens take it only while the application is active (the left button's
+// press and release also when it is not).
+template <class Call>
+bool ToScreens(CMainWnd& wnd, bool needActive, Call&& call) {
+  if (!wnd.IsAnyScreenOpen()) return false;
+  if (wnd.m_appActive || !needActive) call(*wnd.m_screenManager);
+  return true;
 }
 }  // namespace
 
@@ -46,59 +57,70 @@ void CMainWnd::OnCommand(uint32_t id) {
   }
 }
 
-void CMainWnd::OnLButtonDown(uint32_t, PlatformPoint) {
+void CMainWnd::OnLButtonDown(uint32_t flags, PlatformPoint point) {
   if (!PhysicalButtonDown(VK_LBUTTON)) return;
   if (g_input) g_input->Press(VK_LBUTTON);
-  // [screens, message window, choice areas, scroll box]
+  if (ToScreens(*this, false, [&](CSystemScreenManager& m) { m.OnLButtonDown(flags, point); })) return;
+  // [message window, choice areas, scroll box]
 }
 
-void CMainWnd::OnLButtonUp(uint32_t, PlatformPoint point) {
+void CMainWnd::OnLButtonUp(uint32_t flags, PlatformPoint point) {
   if (g_input) g_input->Release(VK_LBUTTON);
-  // [screens, message window, choice areas]
+  if (ToScreens(*this, false, [&](CSystemScreenManager& m) { m.OnLButtonUp(flags, point); })) return;
+  // [message window, choice areas]
   // [choice areas: also when a choice area is current or the click is synthetic, and never in
   //  choice mode or while op 24 runs]
   if (point.x >= 0 && point.y >= 0 && point.x < 800 && point.y < 600) OnAdvanceClick();
 }
-
-void CMainWnd::OnRButtonDown(uint32_t, PlatformPoint) {
-  if (g_input) g_input->Press(VK_RBUTTON);
-  // [screens, hide the message window or open the menu, scroll box, choice areas]
 }
 
-void CMainWnd::OnRButtonUp(uint32_t, PlatformPoint) {
+void CMainWnd::OnRButtonDown(uint32_t flags, PlatformPoint point) {
+  if (g_input) g_input->Press(VK_RBUTTON);
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnRButtonDown(flags, point); })) return;
+  // [hide the message window or open the menu, scroll box, choice areas]
+}
+
+void CMainWnd::OnRButtonUp(uint32_t flags, PlatformPoint point) {
   if (g_input) g_input->Release(VK_RBUTTON);
-  // [screens]
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnRButtonUp(flags, point); })) return;
 }
 
 // The middle button does not touch the input state.
-void CMainWnd::OnMButtonDown(uint32_t, PlatformPoint) {
-  // [screens]
+void CMainWnd::OnMButtonDown(uint32_t flags, PlatformPoint point) {
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnMButtonDown(flags, point); })) return;
 }
 
-void CMainWnd::OnMButtonUp(uint32_t, PlatformPoint) {
-  // [screens; otherwise toggle the message window]
+void CMainWnd::OnMButtonUp(uint32_t flags, PlatformPoint point) {
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnMButtonUp(flags, point); })) return;
+  // [otherwise toggle the message window]
 }
 
-void CMainWnd::OnMouseMove(uint32_t, PlatformPoint) {
-  if (m_closing) return;
-  // [screens, message window hover, choice areas, scroll box]
+void CMainWnd::OnMouseMove(uint32_t flags, PlatformPoint point) {
+  // The point is where the cursor is now, whatever the message said.
+  if (CPlatformBackend* p = GetPlatform()) point = p->GetCursorPos();
+  if (m_closing || (m_scriptEngine && m_scriptEngine->IsStopped())) return;
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnMouseMove(flags, point); })) return;
+  // [message window hover, choice areas, scroll box]
 }
 
-void CMainWnd::OnMouseWheel(uint32_t, int32_t, PlatformPoint) {
-  // [screens; a delta above 0 opens the backlog when allowed]
+void CMainWnd::OnMouseWheel(uint32_t flags, int32_t delta, PlatformPoint point) {
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnMouseWheel(flags, delta, point); })) return;
+  // [a delta above 0 opens the backlog when allowed]
 }
 
-void CMainWnd::OnKeyDown(uint32_t vk, uint32_t, uint32_t) {
+void CMainWnd::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
   CPlatformBackend* p = GetPlatform();
   // An Enter whose key is already up again is a stale message.
   if (vk == VK_RETURN && (!p || !p->IsKeyDown(VK_RETURN))) return;
   if (g_input) g_input->Press(vk);
-  // [screens, Enter click, Shift and Ctrl skip, Esc and Space, arrows]
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnKeyDown(vk, repeat, flags); })) return;
+  // [Enter click, Shift and Ctrl skip, Esc and Space, arrows]
 }
 
-void CMainWnd::OnKeyUp(uint32_t vk, uint32_t, uint32_t) {
+void CMainWnd::OnKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) {
   if (g_input) g_input->Release(vk);
-  // [screens, quick save and load, message window keys, skip, Enter click, Esc, backlog]
+  if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnKeyUp(vk, repeat, flags); })) return;
+  // [quick save and load, message window keys, skip, Enter click, Esc, backlog]
 }
 
 // Keys held with Alt get the default processing only.

@@ -64,6 +64,7 @@ constexpr int32_t kClientHeight = 600;
 // behaviour (other subsystems post them), so they keep their values.
 constexpr uint32_t kMsgClose = 0x0010;         // close request (window manager, signal, script)
 constexpr uint32_t kMsgCommand = 0x0111;       // command id in wParam
+constexpr uint32_t kMsgMouseMove = 0x0200;     // mouse move: key flags in wParam, x and y in lParam
 constexpr uint32_t kMsgMouseWheel = 0x020A;    // wheel: delta in the high word of wParam
 constexpr uint32_t kMsgGameThreadPriority = 0x405;
 constexpr uint32_t kMsgStopMusicChannel = 0x441;

@@ -10,7 +10,7 @@
 class CConfirmPlace {
  public:
   virtual ~CConfirmPlace() = default;
-  virtual bool Open(const char* textSjis, ConfirmCallback callback, uintptr_t userData) = 0;
+  virtual bool Open(const char* textSjis, ConfirmCallback callback, void* userData) = 0;
 };
 
 class CTitlePlace {

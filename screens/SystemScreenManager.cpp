@@ -106,7 +106,7 @@ bool CSystemScreenManager::Open(int32_t place, const std::function<bool(CSystemS
 }
 
 bool CSystemScreenManager::OpenConfirm(const char* textSjis, ConfirmCallback callback,
-                                       uintptr_t userData) {
+                                       void* userData) {
   return Open(kConfirm, [&](CSystemScreen& s) {
     auto* confirm = dynamic_cast<CConfirmPlace*>(&s);
     return confirm ? confirm->Open(textSjis, callback, userData) : s.Start();

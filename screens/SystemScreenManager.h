@@ -58,7 +58,7 @@ class CSystemScreenManager : public CScreenSurfaces {
   bool OpenLoad() { return Open(kLoad, nullptr); }
   bool OpenMenu() { return Open(kMenu, nullptr); }
   bool OpenBacklog() { return Open(kBacklog, nullptr); }
-  bool OpenConfirm(const char* textSjis, ConfirmCallback callback, uintptr_t userData);
+  bool OpenConfirm(const char* textSjis, ConfirmCallback callback, void* userData);
   bool OpenTitle(int32_t resultVariable);
 
   // Copies the rectangle of the captured game screen onto a 32-bit canvas (pitch bytes a row,

@@ -13,7 +13,7 @@ constexpr int32_t kNoButton = 255;
 
 // The answer function of the confirm screen: (answer 1 yes / 0 no, user data); the result is
 // not read.
-using ConfirmCallback = int32_t (*)(int32_t answer, uintptr_t userData);
+using ConfirmCallback = int32_t (*)(int32_t answer, void* userData);
 
 // One drawable rectangle: mode 0 copy, 1 alpha blend; source rectangle on a layer 0-31 and the
 // point it is drawn to.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/ShiftJis.h"
+#include "screens/ScreenPlaces.h"
 #include "screens/SystemScreenManager.h"
 #include "tests/support/ScreenFakes.h"
 #include "tests/support/ScreenManagerFakes.h"
@@ -147,7 +148,7 @@ TEST_F(ScreenManagerTest, OpenRefusesWithoutChangingAnything) {
     switch (c.place) {
       case M::kLoad: opened = m_manager->OpenLoad(); break;
       case M::kOptions: opened = m_manager->OpenOptions(); break;
-      default: opened = m_manager->OpenConfirm("x", nullptr, 0) || m_manager->OpenTitle(3); break;
+      default: opened = m_manager->OpenConfirm("x", nullptr, nullptr) || m_manager->OpenTitle(3); break;
     }
     EXPECT_FALSE(opened);
     EXPECT_EQ(m_manager->GetTop(), -1);
@@ -185,6 +186,67 @@ TEST_F(ScreenManagerTest, ScreensOfferedByTheirPlacesAndQueries) {
   ASSERT_TRUE(m_manager->OpenMenu());
   m_manager->ResetScreen(M::kMenu);
   EXPECT_FALSE(m_manager->IsScreenActive(M::kMenu));
+}
+
+// A screen that is opened with arguments and reports a loaded game, for the special places.
+class CPlaceScreen : public CTestScreen, public CConfirmPlace, public CTitlePlace, public CLoadPlace {
+ public:
+  using CTestScreen::CTestScreen;
+  bool Open(const char* text, ConfirmCallback callback, void* userData) override {
+    m_opened = std::string("confirm ") + text;
+    m_callback = callback;
+    m_userData = userData;
+    return Start();
+  }
+  bool StartTitle(int32_t variable) override {
+    m_opened = "title " + std::to_string(variable);
+    return Start();
+  }
+  bool WasGameLoaded() const override { return m_loaded; }
+  void ClearGameLoaded() override { m_loaded = false; }
+  std::string m_opened;
+  ConfirmCallback m_callback = nullptr;
+  void* m_userData = nullptr;
+  bool m_loaded = false;
+};
+
+int32_t NoAnswer(int32_t, void*) { return 1; }
+
+TEST(ScreenPlaces, ConfirmAndTitleOpenWithTheirArgumentsAndTheLoadFlagIsClearedOnGiveBack) {
+  CScreenFakeDisplay display;
+  AddTestScreenFiles(display);
+  CScreenFakeWindow window;
+  CScreenFakeManagerHost host;
+  CPlaceScreen* places[8] = {};
+  M manager(ScreenServices::Make(&display, &window, nullptr, nullptr), &host, nullptr,
+            [&](int32_t place, const ScreenServices& s) -> std::unique_ptr<CSystemScreen> {
+              auto screen = std::make_unique<CPlaceScreen>(s);
+              places[place] = screen.get();
+              return screen;
+            });
+  ASSERT_TRUE(manager.Create());
+  EXPECT_EQ(manager.GetScreen(7), nullptr);  // place 7 stays empty
+  int marker = 0;
+  ASSERT_TRUE(manager.OpenConfirm("question", NoAnswer, &marker));
+  EXPECT_EQ(places[M::kConfirm]->m_opened, "confirm question");
+  EXPECT_EQ(places[M::kConfirm]->m_callback, &NoAnswer);
+  EXPECT_EQ(places[M::kConfirm]->m_userData, &marker);
+  ASSERT_TRUE(manager.OpenTitle(12));
+  EXPECT_EQ(places[M::kTitle]->m_opened, "title 12");
+  EXPECT_EQ(manager.GetTop(), 1);
+
+  places[M::kLoad]->m_loaded = true;
+  EXPECT_TRUE(manager.WasGameLoadedByLoadScreen());
+  uint32_t now = 0;
+  for (int32_t place : {M::kTitle, M::kConfirm}) {
+    manager.Tick(now += 17);  // opening
+    places[place]->m_phase = CSystemScreen::kPhaseClosing;
+    manager.Tick(now += 17);  // closing
+    EXPECT_TRUE(manager.WasGameLoadedByLoadScreen());
+    manager.Tick(now += 17);  // popped
+  }
+  EXPECT_FALSE(manager.WasGameLoadedByLoadScreen());  // cleared with the give-back
+  EXPECT_EQ(host.m_calls.size(), 4u);
 }
 
 // Pixel k of the slot's thumbnail in the save file: B, G, R bytes.
