@@ -72,7 +72,6 @@ void CMainWnd::OnLButtonUp(uint32_t flags, PlatformPoint point) {
   //  choice mode or while op 24 runs]
   if (point.x >= 0 && point.y >= 0 && point.x < 800 && point.y < 600) OnAdvanceClick();
 }
-}
 
 void CMainWnd::OnRButtonDown(uint32_t flags, PlatformPoint point) {
   if (g_input) g_input->Press(VK_RBUTTON);

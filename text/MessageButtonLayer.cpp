@@ -25,8 +25,8 @@ CMessageButtonHost& CMessageButtonHost::None() {
   return none;
 }
 
-int32_t ReturnToTitleCallback(int32_t answer, uintptr_t userData) {
-  if (userData && answer == 1) reinterpret_cast<CMessageButtonHost*>(userData)->ReturnToTitle();
+int32_t ReturnToTitleCallback(int32_t answer, void* userData) {
+  if (userData && answer == 1) static_cast<CMessageButtonHost*>(userData)->ReturnToTitle();
   return 1;
 }
 
@@ -291,7 +291,7 @@ void CMessageButtonLayer::OnActivate(int32_t button) {
       break;
     case kTitle:
       if (m_host->OpenConfirmScreen(2, SjisText("タイトルに戻ります"), ReturnToTitleCallback,
-                                    reinterpret_cast<uintptr_t>(m_host)))
+                                    m_host))
         m_host->PlaySystemSound("TITLE01");
       break;
     case kOptions:

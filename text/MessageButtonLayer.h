@@ -56,7 +56,7 @@ class CMessageButtonHost {
   virtual void OpenSaveScreen() {}
   // The confirm screen of the type with the question (Shift-JIS); false when it did not open.
   virtual bool OpenConfirmScreen(int32_t type, const char* question, ConfirmCallback callback,
-                                 uintptr_t userData) {
+                                 void* userData) {
     (void)type, (void)question, (void)callback, (void)userData;
     return false;
   }
@@ -158,4 +158,4 @@ class CMessageButtonLayer : public CSystemScreen, public CMessageButtonBar {
 };
 
 // The answer of the return-to-title question: yes returns to the title through the layer's host.
-int32_t ReturnToTitleCallback(int32_t answer, uintptr_t userData);
+int32_t ReturnToTitleCallback(int32_t answer, void* userData);

@@ -30,7 +30,7 @@ class FakeButtonHost : public CMessageButtonHost {
   void OpenSaveScreen() override { m_calls.push_back("save screen"); }
   void OpenBacklogScreen() override { m_calls.push_back("backlog"); }
   void CaptureGameSoundState() override { m_calls.push_back("capture sound"); }
-  bool OpenConfirmScreen(int32_t type, const char*, ConfirmCallback, uintptr_t) override {
+  bool OpenConfirmScreen(int32_t type, const char*, ConfirmCallback, void*) override {
     m_calls.push_back("confirm " + std::to_string(type));
     return false;
   }
