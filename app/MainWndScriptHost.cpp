@@ -143,6 +143,7 @@ void CMainWndScriptSystem::ClearCursorOverride() {
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
+      m_aviMovie(window),
       m_text(window),
       m_sound(window),
       m_system(window) {}

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/MainWndAviMovie.h"
 #include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
 #include "script/ScriptHost.h"
@@ -79,6 +80,7 @@ class CMainWndScriptHost final : public CScriptHost {
 
   CScriptDisplay& GetDisplay() override { return *m_display; }
   CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptAviMovie& GetAviMovie() override { return m_aviMovie; }
   CScriptText& GetText() override { return m_text; }
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
@@ -91,6 +93,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CScenarioArchive m_archive;
   std::unique_ptr<CScriptDisplay> m_display;  // the do-nothing display while there is none
   CNoScriptMovie m_movie;                     // [frame-movie player: its service]
+  CMainWndScriptAviMovie m_aviMovie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
   CNoScriptClickWait m_clickWait;  // [click waits: the input state and wait cursors]

@@ -188,7 +188,7 @@ const Row kRows[] = {
     {240, "ReopenArchive", F::System, kNotBuilt},
     {241, "Wait", F::System, kNotBuilt},
     {242, nullptr, F::Control, kNoEffect},
-    {243, "PlayAvi", F::Movie, kNotBuilt},
+    {243, "PlayAvi", F::Movie, &E::CmdPlayAvi},
     {244, "SetMenuAllowed", F::System, kNotBuilt},
     {245, "SetSaveAllowed", F::System, kNotBuilt},
     {247, "SetSaveTitle", F::Text, &E::CmdSetSaveTitle},
