@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -200,19 +201,25 @@ AviStep CAviDecoder::Finish(std::vector<AviVideoFrame>& video, std::vector<int16
   return m_decodedFrames ? AviStep::kEnd : AviStep::kError;
 }
 
-void CAviDecoder::DecodeVideo(AVPacket* packet, std::vector<AviVideoFrame>& video) {
-  int r = avcodec_send_packet(m_video, packet);
+void CAviDecoder::Decode(AVCodecContext* context, AVPacket* packet, const std::function<bool(AVFrame*)>& emit) {
+  int r = avcodec_send_packet(context, packet);
   if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF) {
     ++m_failedPackets;
     return;
   }
   bool gave = false;
-  while (avcodec_receive_frame(m_video, m_frame) >= 0) {
-    gave = true;
-    EmitVideo(m_frame, video);
+  while (avcodec_receive_frame(context, m_frame) >= 0) {
+    gave = emit(m_frame) || gave;
     av_frame_unref(m_frame);
   }
   if (gave || r >= 0) m_failedPackets = 0;
+}
+
+void CAviDecoder::DecodeVideo(AVPacket* packet, std::vector<AviVideoFrame>& video) {
+  Decode(m_video, packet, [&](AVFrame* frame) {
+    EmitVideo(frame, video);
+    return true;
+  });
 }
 
 void CAviDecoder::EmitVideo(AVFrame* frame, std::vector<AviVideoFrame>& video) {
@@ -251,17 +258,7 @@ void CAviDecoder::EmitVideo(AVFrame* frame, std::vector<AviVideoFrame>& video) {
 }
 
 void CAviDecoder::DecodeAudio(AVPacket* packet, std::vector<int16_t>& audio) {
-  int r = avcodec_send_packet(m_audio, packet);
-  if (r < 0 && r != AVERROR(EAGAIN) && r != AVERROR_EOF) {
-    ++m_failedPackets;
-    return;
-  }
-  bool gave = false;
-  while (avcodec_receive_frame(m_audio, m_frame) >= 0) {
-    gave = EmitAudio(m_frame, audio) || gave;
-    av_frame_unref(m_frame);
-  }
-  if (gave || r >= 0) m_failedPackets = 0;
+  Decode(m_audio, packet, [&](AVFrame* frame) { return EmitAudio(frame, audio); });
 }
 
 bool CAviDecoder::EmitAudio(AVFrame* frame, std::vector<int16_t>& audio) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ class CAviDecoder {
 
  private:
   bool OpenStream(int index, AVCodecContext** context);
+  // Sends the packet (null: the end) and hands each frame that comes out to `emit`, which tells
+  // whether it gave something; refused packets are counted.
+  void Decode(AVCodecContext* context, AVPacket* packet, const std::function<bool(AVFrame*)>& emit);
   void DecodeVideo(AVPacket* packet, std::vector<AviVideoFrame>& video);
   void DecodeAudio(AVPacket* packet, std::vector<int16_t>& audio);
   void EmitVideo(AVFrame* frame, std::vector<AviVideoFrame>& video);
