@@ -186,6 +186,8 @@ bool CDShowPlayer::Resume() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_pausedTotalMs += static_cast<uint32_t>(PlatformNow() - m_pausedAtMs);
     m_state = kMovieRunning;
+    // An end the window let pass while it was hidden is told again.
+    if (!m_events.empty() && m_notify) PostAppMessage(kMsgMovieEvent);
   }
   m_wake.notify_all();
   return true;
