@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/MainWndAviMovie.h"
+#include "app/MainWndMovie.h"
 #include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
 #include "script/ScriptHost.h"
@@ -92,7 +93,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CMainWnd& m_window;
   CScenarioArchive m_archive;
   std::unique_ptr<CScriptDisplay> m_display;  // the do-nothing display while there is none
-  CNoScriptMovie m_movie;                     // [frame-movie player: its service]
+  CMainWndScriptMovie m_movie;
   CMainWndScriptAviMovie m_aviMovie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
