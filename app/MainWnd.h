@@ -141,8 +141,10 @@ class CMainWnd : public CPlatformWindow {
   void ChoiceAreasLButtonUp(PlatformPoint point);
   // Right button down: cancels in the mode that allows it.
   void ChoiceAreasRButtonDown(PlatformPoint point);
-  // Mouse move: the highlight follows the cursor; a new point ends keyboard navigation.
+  // Mouse move: in choice mode the highlight follows the area under the point.
   void ChoiceAreasMouseMove(PlatformPoint point);
+  // A mouse move to a new point: the area under it becomes current.
+  void ChoiceAreasTakeAreaUnder(PlatformPoint point);
   // Enter key down, after its synthetic click.
   void ChoiceAreasEnterKey();
   // Left, Up, Right and Down.

@@ -89,9 +89,9 @@ void CMainWnd::ChoiceAreasLButtonUp(PlatformPoint point) {
 
 void CMainWnd::ChoiceAreasRButtonDown(PlatformPoint point) { m_choiceAreas->OnRButtonDown(point); }
 
-void CMainWnd::ChoiceAreasMouseMove(PlatformPoint point) {
-  m_choiceAreas->OnMouseMove(point, m_lastMousePos, m_keyboardNavigation);
-}
+void CMainWnd::ChoiceAreasMouseMove(PlatformPoint point) { m_choiceAreas->OnMouseMove(point); }
+
+void CMainWnd::ChoiceAreasTakeAreaUnder(PlatformPoint point) { m_choiceAreas->TakeAreaUnder(point); }
 
 void CMainWnd::ChoiceAreasEnterKey() { m_choiceAreas->OnEnterKey(); }
 

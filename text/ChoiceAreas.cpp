@@ -286,31 +286,26 @@ bool CChoiceAreas::AllowsAdvance(PlatformPoint point, bool synthetic) const {
 void CChoiceAreas::OnLButtonUp(PlatformPoint point, bool synthetic, uint8_t& keyboardNavigation) {
   if (synthetic) return;
   keyboardNavigation = 0;
-  m_currentArea = int8_t(HitTest(point));
+  TakeAreaUnder(point);
 }
 
 void CChoiceAreas::OnRButtonDown(PlatformPoint point) {
   if (m_mode == 2) Choose(point, -1);
 }
 
-void CChoiceAreas::OnMouseMove(PlatformPoint point, PlatformPoint& lastMousePos,
-                               uint8_t& keyboardNavigation) {
-  if (m_mode != 0) {
-    int32_t lit = -1;
-    for (int32_t i = 0; i < std::min<int32_t>(m_count, kAreaCount); ++i)
-      if (m_areas[i].m_lit) lit = i;
-    const int32_t under = HitTest(point);
-    if (lit != under) {
-      SetLit(lit, false);
-      SetLit(under, true);
-    }
-  }
-  if (point.x != lastMousePos.x || point.y != lastMousePos.y) {
-    keyboardNavigation = 0;
-    m_currentArea = int8_t(HitTest(point));
-    lastMousePos = point;
+void CChoiceAreas::OnMouseMove(PlatformPoint point) {
+  if (m_mode == 0) return;
+  int32_t lit = -1;
+  for (int32_t i = 0; i < std::min<int32_t>(m_count, kAreaCount); ++i)
+    if (m_areas[i].m_lit) lit = i;
+  const int32_t under = HitTest(point);
+  if (lit != under) {
+    SetLit(lit, false);
+    SetLit(under, true);
   }
 }
+
+void CChoiceAreas::TakeAreaUnder(PlatformPoint point) { m_currentArea = int8_t(HitTest(point)); }
 
 void CChoiceAreas::OnEnterKey() {
   if (m_mode != 0) Choose(PlatformPoint{0, 0}, 1);

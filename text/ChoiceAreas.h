@@ -83,7 +83,11 @@ class CChoiceAreas {
   // After a real left button release: keyboard navigation ends at the area under the point.
   void OnLButtonUp(PlatformPoint point, bool synthetic, uint8_t& keyboardNavigation);
   void OnRButtonDown(PlatformPoint point);
-  void OnMouseMove(PlatformPoint point, PlatformPoint& lastMousePos, uint8_t& keyboardNavigation);
+  // A mouse move in choice mode: the highlight follows the area under the point.
+  void OnMouseMove(PlatformPoint point);
+  // The area under the point becomes current (a mouse move to a new point, ending keyboard
+  // navigation).
+  void TakeAreaUnder(PlatformPoint point);
   // Enter in choice mode picks as a click does.
   void OnEnterKey();
   void OnArrowKey(uint32_t vk, uint8_t& keyboardNavigation);

@@ -268,6 +268,15 @@ TEST(ChoiceAreas, KeyboardSelectionIsPickedByEnterAndEndedByAMouseMove) {
   EXPECT_EQ(a.host.InversionsAt(0, 0), 1);  // lit under the cursor
   uint8_t navigation = 0;
   PlatformPoint last{50, 50};
+  // The main window's mouse move: the highlight follows; a new point ends keyboard navigation.
+  auto move = [&](PlatformPoint p) {
+    a.areas.OnMouseMove(p);
+    if (p.x != last.x || p.y != last.y) {
+      navigation = 0;
+      a.areas.TakeAreaUnder(p);
+      last = p;
+    }
+  };
   a.areas.OnArrowKey(VK_RIGHT, navigation);
   EXPECT_EQ(navigation, 1);
   EXPECT_EQ(a.areas.m_currentArea, 1);
@@ -276,9 +285,9 @@ TEST(ChoiceAreas, KeyboardSelectionIsPickedByEnterAndEndedByAMouseMove) {
   EXPECT_EQ(a.host.InversionsAt(200, 0), 1);
 
   // A mouse message at the same point keeps the keyboard's area; a new point ends it.
-  a.areas.OnMouseMove({50, 50}, last, navigation);
+  move({50, 50});
   EXPECT_EQ(navigation, 1);
-  a.areas.OnMouseMove({60, 60}, last, navigation);
+  move({60, 60});
   EXPECT_EQ(navigation, 0);
   EXPECT_EQ(a.areas.m_currentArea, 0);
   EXPECT_EQ(a.host.InversionsAt(200, 0), 2);
