@@ -51,6 +51,8 @@ constexpr uint32_t kCmdBacklog = 32812;
 
 class CMainWndMessageWindowHost;
 class CMessageWindowHolder;
+class CMainWndMovieHost;
+class CMoviePlayer;
 
 class CMainWnd : public CPlatformWindow {
  public:
@@ -253,6 +255,9 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMainWndPopupHost> m_popupHost;  // the choice popup's
   std::unique_ptr<CChildWatch> m_programWatch;  // the program op 9 started, while it runs
   void RestoreAfterProgram();
+  // The frame-movie player the display steps and presents, and its host.
+  std::unique_ptr<CMainWndMovieHost> m_movieHost;
+  std::unique_ptr<CMoviePlayer> m_moviePlayer;
 };
 
 extern CMainWnd* g_mainWnd;
