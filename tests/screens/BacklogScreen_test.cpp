@@ -7,10 +7,7 @@
 #include <cstring>
 
 #include "screens/BacklogScreen.h"
-#include "tests/support/ScreenFakes.h"
-#include "tests/support/ScreenGameFake.h"
-#include "tests/support/ScreenManagerFakes.h"
-#include "tools/lib/SlotScreenPictures.h"
+#include "tests/support/ScreenManagerRig.h"
 
 namespace {
 
@@ -21,7 +18,7 @@ using B = CBacklogScreen;
 constexpr uint32_t kVkEscape = 27, kVkPageUp = 33, kVkPageDown = 34, kVkEnd = 35, kVkHome = 36,
                    kVkUp = 38, kVkDown = 40;
 
-class BacklogScreenTest : public ::testing::Test {
+class BacklogScreenTest : public ::testing::Test, protected CScreenManagerRig {
  protected:
   BacklogScreenTest() {
     static const ScreenPictureFiles files = [] {
@@ -29,13 +26,9 @@ class BacklogScreenTest : public ::testing::Test {
       AddBacklogPictures(f);
       return f;
     }();
-    for (const auto& [name, bytes] : files) m_display.m_files[name] = bytes;
+    AddFiles(files);
     m_display.m_captureColour = kGame;
     m_game.m_app.voiceDataPresent = 1;
-    m_manager = std::make_unique<M>(ScreenServices::Make(&m_display, &m_window, &m_sound, nullptr),
-                                    &m_host, &m_saves);
-    m_manager->SetGame(&m_game);
-    m_window.m_surfaces = m_manager.get();
     EXPECT_TRUE(m_manager->Create());
   }
 
@@ -47,29 +40,16 @@ class BacklogScreenTest : public ::testing::Test {
     EXPECT_EQ(s.m_phase, CSystemScreen::kPhaseRunning);
     return s;
   }
-  void Key(uint32_t vk) {
-    m_manager->OnKeyDown(vk, 1, 0);
-    m_manager->OnKeyUp(vk, 1, 0);
-  }
   // Part p of the parts picture as it shows over the page background.
   static uint32_t OnPage(uint32_t part) {
     return ScreenOver(BP::PartColour(part), ScreenOver(BP::kPageColour, kGame, BP::kPageAlpha));
   }
   static constexpr uint32_t kGame = 0x102030;
-  uint32_t Shown(int32_t x, int32_t y) const { return ScreenPixel(*m_manager->GetCapturedScreen(), x, y); }
   bool Closing(const B& s) const {
     return s.m_phase == CSystemScreen::kPhaseClosing && !m_sound.m_effects.empty() &&
            m_sound.m_effects.back() == "TITLE02";
   }
 
-  CScreenFakeDisplay m_display;
-  CScreenFakeWindow m_window;
-  CScreenFakeSound m_sound;
-  CScreenFakeManagerHost m_host;
-  CScreenFakeSaves m_saves;
-  CScreenFakeGame m_game;
-  std::unique_ptr<M> m_manager;
-  uint32_t m_now = 1000;
 };
 
 TEST_F(BacklogScreenTest, OpensAtTheNewestPageWithTheKnobAtTheBottom) {
@@ -177,11 +157,11 @@ TEST_F(BacklogScreenTest, SpeakerIconsShowTheCharactersGroupAndReplayTheVoiceUnt
   EXPECT_EQ(m_game.m_suspended, (std::set<int32_t>{4, 9}));
   Key(kVkUp);  // pages 1 and 2 in places 0 and 1
   ASSERT_EQ(s.m_position, 1);
-  EXPECT_EQ(Shown(60, 40), OnPage(25));
+  EXPECT_EQ(Shown({60, 40}), OnPage(25));
   EXPECT_EQ(s.ValidateButton(0), 0);
   EXPECT_EQ(s.ValidateButton(1), kNoButton);  // no voice on page 2
   m_manager->OnMouseMove(0, {60, 40});
-  EXPECT_EQ(Shown(60, 40), OnPage(26));
+  EXPECT_EQ(Shown({60, 40}), OnPage(26));
   m_manager->OnLButtonDown(1, {60, 40});
   EXPECT_EQ(m_sound.m_calls.back(), "play 40");
   m_sound.m_playing.insert(40);

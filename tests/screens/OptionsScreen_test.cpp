@@ -7,10 +7,7 @@
 #include <cstring>
 
 #include "screens/OptionsScreen.h"
-#include "tests/support/ScreenFakes.h"
-#include "tests/support/ScreenGameFake.h"
-#include "tests/support/ScreenManagerFakes.h"
-#include "tools/lib/SlotScreenPictures.h"
+#include "tests/support/ScreenManagerRig.h"
 
 namespace {
 
@@ -23,7 +20,7 @@ constexpr uint32_t kVkTab = 9, kVkEscape = 27, kVkEnd = 35, kVkHome = 36,
 
 SurfacePoint Inside(const SurfaceRect& r) { return {r.left + 5, r.top + 5}; }
 
-class OptionsScreenTest : public ::testing::Test {
+class OptionsScreenTest : public ::testing::Test, protected CScreenManagerRig {
  protected:
   OptionsScreenTest() {
     m_game.m_app.fullScreen = 0;
@@ -36,10 +33,6 @@ class OptionsScreenTest : public ::testing::Test {
     m_game.m_options.autoAdvanceWait = 13;
     m_game.m_options.effectSpeed = 50;
     m_game.m_options.voiceFlags[0] = 2;
-    m_manager = std::make_unique<M>(ScreenServices::Make(&m_display, &m_window, &m_sound, nullptr),
-                                    &m_host, &m_saves);
-    m_manager->SetGame(&m_game);
-    m_window.m_surfaces = m_manager.get();
     EXPECT_TRUE(m_manager->Create());
   }
 
@@ -50,33 +43,16 @@ class OptionsScreenTest : public ::testing::Test {
       AddOptionsPictures(f);
       return f;
     }();
-    for (const auto& [name, bytes] : files) m_display.m_files[name] = bytes;
+    AddFiles(files);
     EXPECT_TRUE(m_manager->OpenOptions());
     EXPECT_TRUE(m_manager->Tick(m_now += 17));
     return *dynamic_cast<O*>(m_manager->GetScreen(M::kOptions));
-  }
-  void Key(uint32_t vk) {
-    m_manager->OnKeyDown(vk, 1, 0);
-    m_manager->OnKeyUp(vk, 1, 0);
-  }
-  void Click(SurfacePoint p) {
-    m_manager->OnMouseMove(0, p);
-    m_manager->OnLButtonDown(1, p);
-    m_manager->OnLButtonUp(0, p);
   }
   void CloseAll() {
     while (m_manager->Tick(m_now += 17)) {
     }
   }
 
-  CScreenFakeDisplay m_display;
-  CScreenFakeWindow m_window;
-  CScreenFakeSound m_sound;
-  CScreenFakeManagerHost m_host;
-  CScreenFakeSaves m_saves;
-  CScreenFakeGame m_game;
-  std::unique_ptr<M> m_manager;
-  uint32_t m_now = 1000;
 };
 
 TEST_F(OptionsScreenTest, OpensWithTheWorkingCopyOfTheSettings) {

@@ -8,10 +8,7 @@
 #include "screens/LoadScreen.h"
 #include "screens/SaveScreen.h"
 #include "screens/SystemScreenManager.h"
-#include "tests/support/ScreenFakes.h"
-#include "tests/support/ScreenGameFake.h"
-#include "tests/support/ScreenManagerFakes.h"
-#include "tools/lib/SlotScreenPictures.h"
+#include "tests/support/ScreenManagerRig.h"
 
 namespace {
 
@@ -45,7 +42,7 @@ std::vector<uint8_t> Texts(const std::string& first, const std::string& second) 
   return t;
 }
 
-class SlotScreensTest : public ::testing::Test {
+class SlotScreensTest : public ::testing::Test, protected CScreenManagerRig {
  protected:
   SlotScreensTest() {
     static const ScreenPictureFiles files = [] {
@@ -53,15 +50,11 @@ class SlotScreensTest : public ::testing::Test {
       AddSlotScreenPictures(f);
       return f;
     }();
-    for (const auto& [name, bytes] : files) m_display.m_files[name] = bytes;
+    AddFiles(files);
     m_display.m_captureColour = kGamePicture;
     m_display.m_vram[0] = &m_vram0;
     m_vram0.Create32Bit(800, 600);
     m_vram0.Fill(0x44, 0x55, 0x66, 0);
-    m_manager = std::make_unique<M>(ScreenServices::Make(&m_display, &m_window, &m_sound, nullptr),
-                                    &m_host, &m_saves);
-    m_manager->SetGame(&m_game);
-    m_window.m_surfaces = m_manager.get();
   }
 
   void AddSlot(int32_t slot, uint32_t thumb, const std::string& second = "text",
@@ -87,31 +80,7 @@ class SlotScreensTest : public ::testing::Test {
     return *s;
   }
 
-  uint32_t Shown(SurfacePoint p) const { return ScreenPixel(*m_manager->GetCapturedScreen(), p.x, p.y); }
-  void Click(SurfacePoint p) {
-    m_manager->OnMouseMove(0, p);
-    m_manager->OnLButtonDown(1, p);
-    m_manager->OnLButtonUp(0, p);
-  }
-  void Key(uint32_t vk) {
-    m_manager->OnKeyDown(vk, 1, 0);
-    m_manager->OnKeyUp(vk, 1, 0);
-  }
-  int32_t TicksUntilClosed(int32_t n) {
-    for (int32_t i = 1; i <= n; ++i)
-      if (!m_manager->Tick(m_now += 17)) return i;
-    return -1;
-  }
-
-  CScreenFakeDisplay m_display;
-  CScreenFakeWindow m_window;
-  CScreenFakeSound m_sound;
-  CScreenFakeManagerHost m_host;
-  CScreenFakeSaves m_saves;
-  CScreenFakeGame m_game;
   CDibSurface m_vram0;
-  std::unique_ptr<M> m_manager;
-  uint32_t m_now = 1000;
 };
 
 TEST(SlotTextLines, ALineEndsAtAnEarlyLineFeedOrAfter26Bytes) {
@@ -154,11 +123,7 @@ TEST_F(SlotScreensTest, TheSlotRowShowsItsTextsByScreenType) {
     EXPECT_EQ(t[6], "second");
   }
   // Type 6 shows the first text above two lines of the second.
-  m_manager->GetScreen(M::kLoad)->Reset();
-  m_manager = std::make_unique<M>(ScreenServices::Make(&m_display, &m_window, &m_sound, nullptr),
-                                  &m_host, &m_saves);
-  m_manager->SetGame(&m_game);
-  m_window.m_surfaces = m_manager.get();
+  Rebuild();
   m_display.m_texts.clear();
   ASSERT_TRUE(m_manager->Create());
   m_manager->SetScreenType(M::kLoad, 6);
@@ -232,10 +197,7 @@ TEST_F(SlotScreensTest, PageKeysAndTheWheelWrapAroundThePages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.place == M::kLoad ? "load " : "save ") + c.input + " from " +
                  std::to_string(c.from));
-    m_manager = std::make_unique<M>(ScreenServices::Make(&m_display, &m_window, &m_sound, nullptr),
-                                    &m_host, &m_saves);
-    m_manager->SetGame(&m_game);
-    m_window.m_surfaces = m_manager.get();
+    Rebuild();
     CSlotScreen& s = Open(c.place);
     if (c.from != 0) s.OnActivate(s.TabOfPage(c.from));
     ASSERT_EQ(s.m_page, c.from);
@@ -288,7 +250,7 @@ TEST_F(SlotScreensTest, LoadQuestionNoReturnsToThePageAndYesLoadsAndCloses) {
   EXPECT_EQ(m_game.m_calls, std::vector<std::string>{"allowed 0 0"});
   EXPECT_TRUE(m_manager->WasGameLoadedByLoadScreen());
   const size_t fades = m_display.m_crossfades.size();
-  EXPECT_EQ(TicksUntilClosed(3), 2);  // closing, then popped
+  EXPECT_EQ(TicksUntilGivenBack(3), 2);  // closing, then popped
   EXPECT_EQ(m_display.m_crossfades.size(), fades);
   EXPECT_EQ(ScreenPixel(m_vram0, 10, 10), Shown({10, 10}));
 }
@@ -306,7 +268,7 @@ TEST_F(SlotScreensTest, ALoadThatFailsGoesBackToThePageWithTheGameUntouched) {
   EXPECT_FALSE(m_manager->WasGameLoadedByLoadScreen());
   // Back closes with the game picture faded back.
   Key(kVkEscape);
-  EXPECT_EQ(TicksUntilClosed(3), 2);  // closing, then popped
+  EXPECT_EQ(TicksUntilGivenBack(3), 2);  // closing, then popped
   EXPECT_EQ(m_display.m_crossfades.back().ms, 400);
   EXPECT_EQ(Shown({10, 10}), kGamePicture);
 }
