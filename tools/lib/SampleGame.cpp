@@ -13,6 +13,7 @@
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
+#include "tools/lib/SlotScreenPictures.h"
 #include "tools/lib/TextStreamWriter.h"
 
 namespace {
@@ -294,6 +295,12 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
       return fail("cannot encode " + p.name);
     pictures.push_back(PackFileSpec{p.name, WritePxq(png, PxqWriteOptions{})});
   }
+  // The pictures and masks of the load, save, backlog and options screens.
+  ScreenPictureFiles screenPictures;
+  AddSlotScreenPictures(screenPictures);
+  AddBacklogPictures(screenPictures);
+  AddOptionsPictures(screenPictures);
+  for (auto& [name, bytes] : screenPictures) pictures.push_back(PackFileSpec{name, std::move(bytes)});
   std::string assembly;
   std::vector<uint8_t> start = BuildQsx(scenarioSource, &assembly);
   if (start.empty()) return fail("START: " + assembly);
