@@ -13,6 +13,7 @@
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
+#include "tools/lib/SampleMovie.h"
 #include "tools/lib/SlotScreenPictures.h"
 #include "tools/lib/TextStreamWriter.h"
 
@@ -301,6 +302,8 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
   AddBacklogPictures(screenPictures);
   AddOptionsPictures(screenPictures);
   for (auto& [name, bytes] : screenPictures) pictures.push_back(PackFileSpec{name, std::move(bytes)});
+  // The frame movie lies with the pictures.
+  pictures.push_back(PackFileSpec{"OPENING.Rvm", MakeSampleMovie()});
   std::string assembly;
   std::vector<uint8_t> start = BuildQsx(scenarioSource, &assembly);
   if (start.empty()) return fail("START: " + assembly);
