@@ -224,8 +224,16 @@ class CScriptEngine {
   uint32_t CmdLoadMovie(int arg);
   uint32_t CmdReleaseMovie(int arg);
 
-  // Text family (ScriptTextOps.cpp), through CScriptText. The choice, popup and multi-line
-  // opcodes are not written yet.
+  // Text family (ScriptTextOps.cpp), through CScriptText. The popup and multi-line opcodes are
+  // not written yet.
+  uint32_t CmdSetChoiceColours(int arg);
+  uint32_t CmdAddChoice(int arg);
+  uint32_t CmdOpenChoices(int arg);
+  uint32_t CmdCloseChoices(int arg);
+  uint32_t CmdChoiceInput(int arg);
+  uint32_t CmdClearChoices(int arg);
+  uint32_t CmdShuffleChoices(int arg);
+  uint32_t CmdAddTextButton(int arg);
   uint32_t CmdMoveMessageWindow(int arg);
   uint32_t CmdCreateMessageFrame(int arg);
   uint32_t CmdSetStringRegister(int arg);
