@@ -166,6 +166,18 @@ void CMainWndScriptText::AddTextButton(int32_t window, const char* label, int32_
     d->MsgWndAddTextButton(window, label, x, y, w, h, colour, shadowColour);
 }
 
+void CMainWndScriptText::SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                                          int32_t slot) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetMultiLineSlot(window, stream, length, slot);
+}
+
+bool CMainWndScriptText::StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) {
+  CDisplay* d = m_window.m_display;
+  if (!d || !m_window.HasMessageWindow()) return false;
+  d->MsgWndStartMultiLine(window, stream, length);
+  return true;
+}
+
 bool CMainWndScriptSystem::IsAnyScreenOpen() {
   // [screen manager: whether a system screen is open]
   return false;

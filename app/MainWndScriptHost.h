@@ -53,6 +53,9 @@ class CMainWndScriptText final : public CScriptText {
   void ShuffleChoices(int32_t window) override;
   void AddTextButton(int32_t window, const char* label, int32_t x, int32_t y, int32_t w,
                      int32_t h, uint32_t colour, uint32_t shadowColour) override;
+  void SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                        int32_t slot) override;
+  bool StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) override;
 
  private:
   CMainWnd& m_window;

@@ -224,8 +224,7 @@ class CScriptEngine {
   uint32_t CmdLoadMovie(int arg);
   uint32_t CmdReleaseMovie(int arg);
 
-  // Text family (ScriptTextOps.cpp), through CScriptText. The popup and multi-line opcodes are
-  // not written yet.
+  // Text family (ScriptTextOps.cpp), through CScriptText. The popup opcodes are not written yet.
   uint32_t CmdSetChoiceColours(int arg);
   uint32_t CmdAddChoice(int arg);
   uint32_t CmdOpenChoices(int arg);
@@ -256,6 +255,7 @@ class CScriptEngine {
   uint32_t CmdSetSaveTitle(int arg);
   uint32_t CmdSetFontFlags(int arg);
   uint32_t CmdSetTextColour(int arg);
+  uint32_t CmdMultiLineText(int arg);
   // Hands the rest of the instruction but its last byte to the window as a message; the
   // instruction ends at once when there is no window to type it.
   uint32_t StartMessage(uint8_t window, bool withId, uint32_t id);

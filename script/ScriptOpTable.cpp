@@ -169,7 +169,7 @@ const Row kRows[] = {
     {189, "SetWaitCursors", F::ClickWait, kNotBuilt},
     {190, "RestoreSound", F::Sound, &E::CmdRestoreSound},
     {191, nullptr, F::Control, kNoEffect},
-    {214, "MultiLineText", F::Text, kNotBuilt},
+    {214, "MultiLineText", F::Text, &E::CmdMultiLineText},
     {215, "AddVoicePrefixes", F::Text, &E::CmdAddVoicePrefixes},
     {218, "SetDefaultCharacter", F::Text, &E::CmdSetDefaultCharacter},
     {224, nullptr, F::Control, kNoEffect},

@@ -68,6 +68,14 @@ class CScriptText {
   virtual void ShuffleChoices(int32_t window) = 0;
   virtual void AddTextButton(int32_t window, const char* label, int32_t x, int32_t y, int32_t w,
                              int32_t h, uint32_t colour, uint32_t shadowColour) = 0;
+
+  // --- multi-line text ---
+  // A slot's compiled text (slots 1-31), typed once the header starts the slots.
+  virtual void SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                                int32_t slot) = 0;
+  // The header; the window ends the instruction when the header is done. False when there is
+  // no window to type into.
+  virtual bool StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) = 0;
 };
 
 // Without a message window there is nothing to stop or slide.
@@ -109,4 +117,6 @@ class CNoScriptText : public CScriptText {
   void ShuffleChoices(int32_t) override {}
   void AddTextButton(int32_t, const char*, int32_t, int32_t, int32_t, int32_t, uint32_t,
                      uint32_t) override {}
+  void SetMultiLineSlot(int32_t, const uint8_t*, int32_t, int32_t) override {}
+  bool StartMultiLine(int32_t, const uint8_t*, int32_t) override { return false; }
 };

@@ -1,5 +1,5 @@
-// Text opcodes: the message window, its messages, choices, fonts and log, the save title. The
-// popup and multi-line opcodes of this family are not written yet.
+// Text opcodes: the message window, its messages, choices, multi-line text, fonts and log, the
+// save title. The popup opcodes of this family are not written yet.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -298,4 +298,19 @@ uint32_t CScriptEngine::CmdSetTextColour(int) {
   int32_t c2 = ReadValue();
   m_host->GetText().SetColour(window, kind, ColourOf(c0, c1, c2));
   return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdMultiLineText(int) {
+  uint8_t window = ReadU8();
+  uint8_t slot = ReadU8();
+  const uint8_t* text = m_scenarioBuffer.data() + m_pc;
+  int32_t length = int32_t(GetRemaining());
+  CScriptText& t = m_host->GetText();
+  if (slot != 0) {
+    if (slot < 32) t.SetMultiLineSlot(window, text, length, slot);  // the window has 32 slots
+    return SkipInstruction();
+  }
+  // Without a window to type into nothing would end the instruction.
+  if (!t.StartMultiLine(window, text, length)) return SkipInstruction();
+  return 1;  // the window ends the instruction when the header is done
 }

@@ -53,6 +53,8 @@ void CMessageWindow::StartText(const uint8_t* stream, int32_t length) {
 }
 
 void CMessageWindow::StopText() {
+  // The multi-line streams belong to the scenario being left.
+  ClearMultiLine();
   if (m_textState == kIdle) return;
   m_textState = kIdle;
   m_typewriter = 1;
@@ -323,12 +325,16 @@ void CMessageWindow::LogPageBreak() {
 void CMessageWindow::EndStream() {
   m_host->EndInstruction();
   m_textState = kIdle;
+  PassSaveTexts(m_endAfterText != 0);
+}
+
+void CMessageWindow::PassSaveTexts(bool afterText) {
   if (!m_saveExcerpt[0]) return;
   const char* p = m_saveExcerpt;
   // After text a single leading "　" goes (the indent of a line); after a control code all.
   while (std::memcmp(p, kFullSpace, 2) == 0) {
     p += 2;
-    if (m_endAfterText) break;
+    if (afterText) break;
   }
   if (m_host->IsCaptureSaveText()) m_host->SetSaveTitle(p);
   m_host->SetSaveSubtitle(p);

@@ -247,6 +247,8 @@ void CMessageWindow::Update() {
   m_dirty = {0, 0, 0, 0};
   if (m_textState == kTyping) UpdateTyping();
   else if (m_textState == kClickWait) UpdateClickWait();
+  else if (m_textState == kMultiLine) UpdateMultiLine();
+  else if (m_textState == kMultiLineWait) UpdateMultiLineWait();
   if (shown && m_dirty.left < m_dirty.right && m_dirty.top < m_dirty.bottom)
     m_frame.InvalidateBox(m_dirty.left, m_dirty.top, m_dirty.right, m_dirty.bottom);
 }
@@ -286,7 +288,7 @@ void CMessageWindow::OnLButtonUp(uint32_t flags, SurfacePoint point) {
     }
     if (visible) {
       m_typewriter = 1;
-      if (m_textState == kMultiLineWait) m_textState = kMultiLine;
+      if (m_textState == kMultiLineWait) LeaveMultiLineWait();
       else ResumeTyping();
     }
     m_host->ClearCursorOverride();

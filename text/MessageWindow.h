@@ -41,6 +41,7 @@ class CMessageWindow : public CMessageLogNames {
   static constexpr int32_t kVoiceNameBytes = 28;
   static constexpr int32_t kChoiceCount = 32;
   static constexpr int32_t kTextButtonCount = 32;
+  static constexpr int32_t kSlotCount = 32;
 
   // Typing states.
   enum : uint8_t { kIdle = 0, kTyping = 1, kClickWait = 2, kMultiLine = 3, kMultiLineWait = 4 };
@@ -114,6 +115,29 @@ class CMessageWindow : public CMessageLogNames {
   int32_t HitTestChoice(SurfacePoint screenPoint) const;
   // The choice the arrow key leads to from current (-1: none highlighted), wrapping around.
   int32_t FindChoiceInDirection(int32_t current, uint32_t vk) const;
+
+  // --- multi-line text ---
+  // A slot's stream (0-31; others are ignored), typed once the header starts the slots. The
+  // streams are copied.
+  void SetMultiLineSlot(const uint8_t* stream, int32_t length, int32_t slot);
+  // The header stream: it waits for clicks, starts pages, marks the message read, sets the
+  // speaker and starts the slots; its end ends the instruction.
+  void StartMultiLine(const uint8_t* stream, int32_t length);
+  void UpdateMultiLine();
+  void UpdateMultiLineWait();
+  void EnterMultiLineWait();
+  // A click or Ctrl ends the multi-line wait: a new page follows when a slot waited on its line.
+  void LeaveMultiLineWait();
+  // Each step returns true when it changed something (for the header: when it stopped).
+  bool StepHeader();
+  bool StepSlotControl(int32_t slot);
+  bool StepSlotText(int32_t slot);
+  bool StepSlotRegister(int32_t slot);
+  void SlotPrintRegister(int32_t slot, int32_t reg);
+  void SlotTypeRegister(int32_t slot, int32_t reg);
+  void SlotLineComplete(int32_t slot);
+  void DrawSlotRun(int32_t x, int32_t y, const char* text, int32_t slot);
+  void LogSlots();
 
   // --- typing ---
   void StartText(const uint8_t* stream, int32_t length);
@@ -206,6 +230,22 @@ class CMessageWindow : public CMessageLogNames {
   int32_t m_pressed = -1;
   int32_t m_resultVariable = -1;
 
+  // --- multi-line text ---
+  std::vector<uint8_t> m_mlHeaderBytes;
+  CTextStreamReader m_mlHeader;
+  uint8_t m_mlSlotsActive = 0;
+  std::vector<uint8_t> m_mlSlotBytes[kSlotCount];
+  CTextStreamReader m_mlStream[kSlotCount];
+  uint8_t m_mlMode[kSlotCount] = {};  // reader modes
+  int32_t m_mlLineStart[kSlotCount] = {};
+  SurfacePoint m_mlPen[kSlotCount] = {};
+  std::string m_mlRegister[kSlotCount];  // register text being typed (a copy)
+  size_t m_mlRegisterAt[kSlotCount] = {};
+  uint8_t m_mlTyped[kSlotCount] = {};
+  uint8_t m_mlWaiting[kSlotCount] = {};
+  uint8_t m_mlNewPagePending = 0;
+  std::string m_mlText[kSlotCount];  // typed since the last log, for the log and save texts
+
  private:
   void ResetTextRect();
   void FlushRun(char* run, int32_t& bytes, int32_t runStart);
@@ -224,6 +264,14 @@ class CMessageWindow : public CMessageLogNames {
   // Closing when no state stays open.
   void CloseWindow();
   void ReleaseCapture();
+  // The end of a page of slots: a click wait while slots wait on their lines, the save texts
+  // and the log.
+  void EndSlotPage();
+  bool SlotHasBytes(int32_t slot) const;
+  // The header and every slot emptied: the run ended or was stopped.
+  void ClearMultiLine();
+  // The save texts from the excerpt, as at the end of a stream.
+  void PassSaveTexts(bool afterText);
   // The mouse handlers of the choice state.
   void ChoicePress(SurfacePoint screenPoint);
   void ChoiceRelease(SurfacePoint screenPoint);

@@ -117,9 +117,13 @@ void CMessageWindowHolder::AddVoicePrefix(int32_t character, const char* prefix)
 void CMessageWindowHolder::SetDefaultCharacter(int32_t character) {
   if (m_window) m_window->m_defaultCharacter = static_cast<uint8_t>(character);
 }
-// Multi-line text and the window's choices are not offered by this window yet.
-void CMessageWindowHolder::SetMultiLineSlot(int32_t, const uint8_t*, int32_t, int32_t) {}
-void CMessageWindowHolder::StartMultiLine(int32_t, const uint8_t*, int32_t) {}
+void CMessageWindowHolder::SetMultiLineSlot(int32_t, const uint8_t* stream, int32_t length,
+                                            int32_t slot) {
+  if (m_window) m_window->SetMultiLineSlot(stream, length, slot);
+}
+void CMessageWindowHolder::StartMultiLine(int32_t, const uint8_t* stream, int32_t length) {
+  if (m_window) m_window->StartMultiLine(stream, length);
+}
 void CMessageWindowHolder::SetChoiceColours(int32_t, const uint32_t colours[6]) {
   if (m_window) m_window->SetChoiceColours(colours);
 }

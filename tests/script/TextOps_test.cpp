@@ -147,6 +147,28 @@ TEST(TextOps, ChoiceInputWaitsForThePickOnlyWithAWindow) {
   }
 }
 
+TEST(TextOps, MultiLineSlotsThenTheHeaderThatWaits) {
+  struct Case {
+    const char* source;
+    bool hasWindow;
+    const char* calls;
+    int32_t state;  // 214: the window ends the instruction
+  } cases[] = {
+      {"MultiLineText u8:0 u8:3 str:\"ab\"", true, "SetMultiLineSlot(0,ab,3)", 255},
+      {"MultiLineText u8:0 u8:31 str:\"ab\"", true, "SetMultiLineSlot(0,ab,31)", 255},
+      {"MultiLineText u8:0 u8:32 str:\"ab\"", true, "", 255},  // the window has 32 slots
+      {"MultiLineText u8:0 u8:0 str:\"hd\"", true, "StartMultiLine(0,hd)", 214},
+      {"MultiLineText u8:0 u8:0 str:\"hd\"", false, "StartMultiLine(0,hd)", 255},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.host.m_text.m_hasWindow = c.hasWindow;
+    rig.Run(c.source);
+    EXPECT_EQ(rig.Calls(), c.calls) << c.source;
+    EXPECT_EQ(rig.engine.GetState(), c.state) << c.source << " window " << c.hasWindow;
+  }
+}
+
 TEST(TextOps, SaveTitle) {
   Rig rig;
   rig.Run("SetSaveTitle text:\"chapter\"");

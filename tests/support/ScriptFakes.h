@@ -161,6 +161,15 @@ class CRecordingScriptText final : public CScriptText {
                      uint32_t colour, uint32_t shadow) override {
     m_log.Log("AddTextButton", w, label, x, y, cx, cy, colour, shadow);
   }
+  void SetMultiLineSlot(int32_t w, const uint8_t* stream, int32_t length, int32_t slot) override {
+    m_log.Log("SetMultiLineSlot", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)), slot);
+  }
+  bool StartMultiLine(int32_t w, const uint8_t* stream, int32_t length) override {
+    m_log.Log("StartMultiLine", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)));
+    return m_hasWindow;
+  }
 
   int32_t m_textSpeed = 40;
   bool m_hasWindow = true;
