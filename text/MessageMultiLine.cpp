@@ -139,31 +139,19 @@ bool CMessageWindow::StepHeader() {
       case 0x03:
         NewPage();
         break;
-      case 0x08: {
-        uint32_t word = 0;
-        if (r.ReadU32(word)) {
-          m_host->EvaluateValue(word);
-          MarkMessageRead();
-        }
+      case 0x08:
+        ReadMessageCheck(r);
         break;
-      }
-      case 0x11: {
-        uint32_t n = 0;
-        if (r.ReadU32(n)) {
-          SetFrame(static_cast<int32_t>(n), true);
-          m_speaker = static_cast<int32_t>(n);
-        }
+      case 0x11:
+        ReadSpeaker(r);
         break;
-      }
       case 0x12:
         m_mlSlotsActive = 1;
         return true;
       case 0x13: {
         // Kept for the log only: no voice is played here.
         char name[kVoiceNameBytes + 1];
-        int32_t len = r.ReadName(name, kVoiceNameBytes);
-        std::memset(m_voiceName, 0, sizeof m_voiceName);
-        std::memcpy(m_voiceName, name, std::min<size_t>(static_cast<size_t>(len), sizeof m_voiceName));
+        ReadVoiceName(r, name);
         break;
       }
       default:

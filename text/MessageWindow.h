@@ -251,6 +251,11 @@ class CMessageWindow : public CMessageLogNames {
   void FlushRun(char* run, int32_t& bytes, int32_t runStart);
   void AddDirty(const SurfaceRect& r);
   void EndStream();
+  // Codes shared by the stream and the multi-line header: the read-message check (0x08), the
+  // speaker (0x11) and the voice name (0x13, kept for the log; name holds 29 bytes).
+  void ReadMessageCheck(CTextStreamReader& r);
+  void ReadSpeaker(CTextStreamReader& r);
+  void ReadVoiceName(CTextStreamReader& r, char* name);
   // Runs one control code; false when the step ends.
   bool RunControlCode();
   // Text mode with the frame shown: true to go on with the loop, false to end the step.
