@@ -20,6 +20,7 @@
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
 #include "app/MainWndMessageWindowHost.h"
+#include "app/MainWndMovie.h"
 #include "app/MainWndScreenHost.h"
 #include "app/MainWndSoundHost.h"
 #include "saves/GameSaves.h"
@@ -34,6 +35,7 @@
 #include "text/MessageWindowHolder.h"
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
+#include "sound/MoviePlayer.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -85,6 +87,8 @@ CMainWnd::~CMainWnd() {
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
   if (m_display) m_display->SetMessageWindow(nullptr);
+  if (m_display) m_display->SetMoviePlayer(nullptr);
+  m_moviePlayer.reset();
   delete m_display;
   m_display = nullptr;
   delete m_imageArchive;
@@ -160,6 +164,10 @@ int32_t CMainWnd::OnCreate() {
   m_messageWindowHost = std::make_unique<CMainWndMessageWindowHost>(this);
   m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(m_messageWindowHost.get());
   if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
+  // The frame-movie player: the display steps it and presents its frames.
+  m_movieHost = std::make_unique<CMainWndMovieHost>(*this);
+  m_moviePlayer = std::make_unique<CMoviePlayer>(m_display, m_movieHost.get());
+  m_display->SetMoviePlayer(m_moviePlayer.get());
   // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->SetMessageBoxes(m_displayHost.get());
