@@ -44,7 +44,9 @@ std::vector<std::vector<uint8_t>> CutStreams(const uint8_t* data, size_t size) {
   std::vector<std::vector<uint8_t>> out;
   size_t at = 1;
   while (at < size && out.size() < 34) {
-    size_t n = std::min<size_t>(data[at++], size - at);
+    size_t n = data[at];
+    ++at;
+    n = std::min(n, size - at);
     out.emplace_back(data + at, data + at + n);
     at += n;
   }
