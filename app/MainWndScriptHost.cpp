@@ -178,26 +178,13 @@ bool CMainWndScriptText::StartMultiLine(int32_t window, const uint8_t* stream, i
   return true;
 }
 
-bool CMainWndScriptSystem::IsAnyScreenOpen() {
-  // [screen manager: whether a system screen is open]
-  return false;
-}
-
-void CMainWndScriptSystem::NotifyScreensGameLoaded() {
-  // [screen manager: the game has started]
-}
-
-void CMainWndScriptSystem::ClearCursorOverride() {
-  if (m_window.m_cursorSet) m_window.m_cursorSet->ClearOverride();
-}
-
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
       m_movie(window),
       m_text(window),
       m_sound(window),
-      m_system(window) {}
+      m_system(window, m_archive) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;
 

@@ -1,5 +1,5 @@
 // Text opcodes: the message window, its messages, choices, multi-line text, fonts and log, the
-// save title. The popup opcodes of this family are not written yet.
+// save title. The popup opcodes are in ScriptPopupOps.cpp.
 #include <algorithm>
 #include <cstring>
 #include <string>
