@@ -226,7 +226,8 @@ uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
   if (m_host->GetSystem().IsAnyScreenOpen()) return 0;
   switch (m_state) {
     case kStateTimedWait:
-      if (int64_t(now) < m_waitUntil) return 0;
+      // Wrap-safe: the clock is a u32 millisecond count.
+      if (int32_t(now - m_waitUntil) < 0) return 0;
       EndInstruction();
       return 1;
     case -13:

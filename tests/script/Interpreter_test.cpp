@@ -292,11 +292,14 @@ TEST(Interpreter, TimedWaitEndsWhenTheClockReachesItsDueTime) {
   rig.AddScenario("START", "nop\nset u16:1 v:1\nhalt\n");
   rig.Pass();
   rig.m_engine->m_state = CScriptEngine::kStateTimedWait;
-  rig.m_engine->m_waitUntil = int64_t(0xFFFFFFF0u) + 100;  // past the 32-bit wrap
+  rig.m_engine->m_waitUntil = 0xFFFFFFF0u + 100u;  // past the 32-bit wrap of the clock
   rig.m_host.m_time = 0xFFFFFFF0u;
   for (int i = 0; i < 3; ++i) rig.Pass();
   EXPECT_EQ(rig.m_engine->GetVars()->Get(1), 0);
   rig.m_host.m_time = 0xFFFFFFFFu;
+  rig.Pass();
+  EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);
+  rig.m_host.m_time = 83;  // the clock wrapped: 1 ms short of the due time (84)
   rig.Pass();
   EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);
 
