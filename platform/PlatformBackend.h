@@ -80,6 +80,8 @@ class CPlatformBackend {
   // Waits until an event may be pending or timeoutMs passed. False means no event can ever come
   // (headless with an empty script): the message loop then ends.
   virtual bool WaitForEvent(uint32_t timeoutMs) = 0;
+  // The idle loop's sleep: returns when an event may be pending or timeoutMs passed.
+  virtual void SleepUntilEvent(uint32_t timeoutMs) { WaitForEvent(timeoutMs); }
   // Wakes WaitForEvent from another thread (a message was posted). Thread-safe.
   virtual void WakeUp() = 0;
 
@@ -106,6 +108,14 @@ class CPlatformBackend {
   // Modal box with Shift-JIS text and caption; flags are kMb* values; returns kId*.
   virtual int32_t ShowMessageBox(const std::string& textSjis, const std::string& captionSjis,
                                  uint32_t flags) = 0;
+
+  // --- documents ---
+  // Hands a document (a path in UTF-8) to the desktop's viewer, by an argument vector and
+  // never through a shell; false when the viewer could not be started. Without one: false.
+  virtual bool OpenDocument(const std::string& path) {
+    (void)path;
+    return false;
+  }
 
   // --- other instances ---
   // Asks the instance that holds the lock `name` to restore and raise its window.
