@@ -10,6 +10,7 @@
 #include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "files/SaveFile.h"
+#include "saves/GameSaves.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "platform/MessageQueue.h"
@@ -137,6 +138,11 @@ void CMainWndMessageWindowHost::SetSaveSubtitle(const char* text) {
   if (CScriptEngine* e = m_window->m_scriptEngine) e->m_saveSubtitle = text ? text : "";
 }
 
+void CMainWndMessageWindowHost::PlayVoice(const char* name) {
+  // The script's voice call adds the default extension and passes over voices while skipping.
+  if (CScriptEngine* e = m_window->m_scriptEngine) e->PlayVoice(name ? name : "");
+}
+
 bool CMainWndMessageWindowHost::HasSoundManager() { return SoundManagerOf(m_window) != nullptr; }
 
 bool CMainWndMessageWindowHost::IsVoicePlaying() {
@@ -241,3 +247,6 @@ void CMainWndMessageWindowHost::SetClickLatch() {
 }
 
 void CMainWndMessageWindowHost::ReturnToTitle() { m_window->ReturnToTitle(); }
+void CMainWndMessageWindowHost::CaptureGameSoundState() {
+  if (m_window->m_gameSaves) m_window->m_gameSaves->CaptureGameSoundState();
+}
