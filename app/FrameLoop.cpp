@@ -51,6 +51,10 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
     if (!wnd.m_screenManager->AreScreensWaitingForInput()) return 0;
   } else if (!engine->IsInEngineWait() && engine->GetState() != 255) {
     return 0;
+  } else if (engine->m_waitArmed && g_input && !g_input->IsPressed(VK_LBUTTON) &&
+             (engine->GetState() == CScriptEngine::kStateAutoWait ||
+              engine->GetState() == CScriptEngine::kStateAutoVoiceWait)) {
+    return 0;  // the next poll restarts the auto delay from its own time
   }
   if (IsAnythingAnimating(wnd)) return 0;
   uint32_t since = TimeSince(now, app.m_lastStep17);

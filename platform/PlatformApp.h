@@ -32,6 +32,7 @@ class CPlatformApp {
   // The idle handler asks the loop to sleep before the next pass: it then waits at most `ms`
   // for an event (0: the next pass follows at once). Asked again on every pass.
   void RequestIdleSleep(uint32_t ms) { m_idleSleepMs = ms; }
+  uint32_t GetIdleSleepRequest() const { return m_idleSleepMs; }
   // Off: the loop never sleeps while the idle handler wants passes (tests compare both ways).
   void SetIdleSleepEnabled(bool on) { m_idleSleepEnabled = on; }
 
