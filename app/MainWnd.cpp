@@ -20,6 +20,7 @@
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
 #include "app/MainWndMessageWindowHost.h"
+#include "app/MainWndMovie.h"
 #include "app/MainWndScreenHost.h"
 #include "app/MainWndSoundHost.h"
 #include "saves/GameSaves.h"
@@ -34,6 +35,7 @@
 #include "text/MessageWindowHolder.h"
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
+#include "sound/MoviePlayer.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -86,6 +88,8 @@ CMainWnd::~CMainWnd() {
   m_scriptEngine = nullptr;
   if (m_display) m_display->SetMessageWindow(nullptr);
   m_messageWindowHolder.reset();  // before the screen services its button bar uses
+  if (m_display) m_display->SetMoviePlayer(nullptr);
+  m_moviePlayer.reset();
   delete m_display;
   m_display = nullptr;
   delete m_imageArchive;
@@ -163,6 +167,10 @@ int32_t CMainWnd::OnCreate() {
   m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(
       m_messageWindowHost.get(), m_messageWindowServices.get(), m_messageWindowHost.get());
   if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
+  // The frame-movie player: the display steps it and presents its frames.
+  m_movieHost = std::make_unique<CMainWndMovieHost>(*this);
+  m_moviePlayer = std::make_unique<CMoviePlayer>(m_display, m_movieHost.get());
+  m_display->SetMoviePlayer(m_moviePlayer.get());
   // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->SetMessageBoxes(m_displayHost.get());

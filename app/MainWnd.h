@@ -48,6 +48,8 @@ constexpr uint32_t kCmdBacklog = 32812;
 
 class CMainWndMessageWindowHost;
 class CMessageWindowHolder;
+class CMainWndMovieHost;
+class CMoviePlayer;
 
 class CMainWnd : public CPlatformWindow {
  public:
@@ -230,6 +232,9 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
   std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
   std::unique_ptr<CMainWndScreenHost> m_screenHost;
+  // The frame-movie player the display steps and presents, and its host.
+  std::unique_ptr<CMainWndMovieHost> m_movieHost;
+  std::unique_ptr<CMoviePlayer> m_moviePlayer;
 };
 
 extern CMainWnd* g_mainWnd;

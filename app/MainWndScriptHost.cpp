@@ -177,6 +177,7 @@ uint32_t CMainWndScriptClickWait::GetAutoAdvanceWait() { return g_saveFile.m_hea
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
+      m_movie(window),
       m_text(window),
       m_sound(window),
       m_clickWait(window),
@@ -235,7 +236,9 @@ int32_t CMainWndScriptHost::GetSetting(ScriptSetting setting) {
       CPlatformBackend* p = GetPlatform();
       return p && p->IsKeyDown(setting == ScriptSetting::CtrlDown ? VK_CONTROL : VK_SHIFT) ? 1 : 0;
     }
-    // [display: message-window length, scroll-box state and frame movie once it exists]
+    case ScriptSetting::FrameMovieRunning:
+      return m_window.m_display && m_window.m_display->IsMoviePlaying() ? 1 : 0;
+    // [display: message-window length and scroll-box state once they exist]
     default: return 0;
   }
 }

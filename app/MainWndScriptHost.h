@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/MainWndMovie.h"
 #include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
 #include "script/ScriptHost.h"
@@ -109,7 +110,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CMainWnd& m_window;
   CScenarioArchive m_archive;
   std::unique_ptr<CScriptDisplay> m_display;  // the do-nothing display while there is none
-  CNoScriptMovie m_movie;                     // [frame-movie player: its service]
+  CMainWndScriptMovie m_movie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
   CMainWndScriptClickWait m_clickWait;
