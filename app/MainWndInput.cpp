@@ -12,7 +12,6 @@
 #include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "graphics/Display.h"
-#include "platform/FilePath.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
@@ -59,6 +58,7 @@ void RequestSystemScenario(CScriptEngine* engine, const char* name) {
 }  // namespace
 
 bool CMainWnd::PreTranslateEvent(const PlatformEvent& e) {
+  if (IgnoresInputWhileProgramRuns(e)) return true;
   if (e.type != PlatformEventType::KeyDown && e.type != PlatformEventType::SysKeyDown) return false;
   CPlatformBackend* p = GetPlatform();
   bool alt = (e.keyFlags & 0x2000) != 0;
@@ -102,15 +102,8 @@ void CMainWnd::OnLoadSys() { RequestSystemScenario(m_scriptEngine, "LOADSYS"); }
 void CMainWnd::OnSaveSys() { RequestSystemScenario(m_scriptEngine, "SAVESYS"); }
 
 void CMainWnd::OnHelp() {
-  if (g_theApp.m_helpFile.empty()) return;
-  CPlatformBackend* p = GetPlatform();
-  if (!p) return;
-  // The help file lies in the data folder; found there, it is handed to the desktop's viewer.
-  std::string path;
-  if (FindHostPath(g_theApp.m_dataFolder + g_theApp.m_helpFile, &path) != HostEntryKind::file) return;
-  // A path the viewer could take for an option is made explicit.
-  if (path[0] == '-') path = "./" + path;
-  p->OpenDocument(path);
+  // The help file lies in the data folder; the desktop's viewer shows it.
+  if (!g_theApp.m_helpFile.empty()) OpenDocument(g_theApp.m_dataFolder + g_theApp.m_helpFile);
 }
 
 void CMainWnd::OnSkipCommand(int32_t mode) {

@@ -128,16 +128,6 @@ void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
 }
 
-bool CMainWndScriptSystem::IsAnyScreenOpen() { return m_window.IsAnyScreenOpen(); }
-
-void CMainWndScriptSystem::NotifyScreensGameLoaded() {
-  // [screen manager: the game has started]
-}
-
-void CMainWndScriptSystem::ClearCursorOverride() {
-  if (m_window.m_cursorSet) m_window.m_cursorSet->ClearOverride();
-}
-
 bool CMainWndScriptClickWait::IsKeyHeld(uint32_t vk) { return g_input && g_input->IsPressed(vk); }
 
 bool CMainWndScriptClickWait::TakeFinishedPress(uint32_t vk) {
@@ -181,7 +171,7 @@ CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
       m_text(window),
       m_sound(window),
       m_clickWait(window),
-      m_system(window) {}
+      m_system(window, m_archive) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;
 

@@ -118,11 +118,6 @@ class CHeadlessBackend : public CPlatformBackend {
   int32_t ShowMessageBox(const std::string& textSjis, const std::string& captionSjis,
                          uint32_t flags) override;
   void BringOtherInstanceToFront(const std::string& name) override { m_frontRequests.push_back(name); }
-  bool OpenDocument(const std::string& path) override {
-    m_documents.push_back(path);
-    return true;
-  }
-  const std::vector<std::string>& OpenedDocuments() const { return m_documents; }
 
   uint32_t RaiseCount() const { return m_raised; }
 
@@ -185,7 +180,6 @@ class CHeadlessBackend : public CPlatformBackend {
   std::deque<int32_t> m_answers;
   std::vector<RecordedMessageBox> m_boxes;
   std::vector<std::string> m_frontRequests;
-  std::vector<std::string> m_documents;
   std::function<bool()> m_waitHook;
   std::function<void()> m_passHook;
 };

@@ -109,14 +109,6 @@ class CPlatformBackend {
   virtual int32_t ShowMessageBox(const std::string& textSjis, const std::string& captionSjis,
                                  uint32_t flags) = 0;
 
-  // --- documents ---
-  // Hands a document (a path in UTF-8) to the desktop's viewer, by an argument vector and
-  // never through a shell; false when the viewer could not be started. Without one: false.
-  virtual bool OpenDocument(const std::string& path) {
-    (void)path;
-    return false;
-  }
-
   // --- other instances ---
   // Asks the instance that holds the lock `name` to restore and raise its window.
   virtual void BringOtherInstanceToFront(const std::string& name) = 0;

@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/CursorFile.h"
@@ -471,17 +468,4 @@ void CSdlBackend::BringOtherInstanceToFront(const std::string& name) {
   ssize_t b = readlink(link.c_str(), other, sizeof other - 1);
   if (a <= 0 || a != b || std::string(self, a) != std::string(other, b)) return;
   kill(pid, SIGUSR1);
-}
-
-bool CSdlBackend::OpenDocument(const std::string& path) {
-  if (path.empty()) return false;
-  std::string program = "xdg-open";
-  std::string argument = path;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  extern char** environ;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-  // The viewer runs on its own; its exit is collected so that it leaves no zombie.
-  std::thread([pid]() { waitpid(pid, nullptr, 0); }).detach();
-  return true;
 }

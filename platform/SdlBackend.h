@@ -68,7 +68,6 @@ class CSdlBackend : public CPlatformBackend {
   int32_t ShowMessageBox(const std::string& textSjis, const std::string& captionSjis,
                          uint32_t flags) override;
   void BringOtherInstanceToFront(const std::string& name) override;
-  bool OpenDocument(const std::string& path) override;
 
   // Translates an SDL key (keycode, scancode) to a virtual-key number; 0 when it has none.
   static uint32_t TranslateKey(int32_t keycode, int32_t scancode);

@@ -2,7 +2,9 @@
 // virtual clock and the frames reaching the window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -11,6 +13,7 @@
 #include "graphics/Display.h"
 #include "platform/ByteOrder.h"
 #include "platform/MessageQueue.h"
+#include "tests/support/MessageWindowFake.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/RvmWriter.h"
@@ -73,6 +76,41 @@ TEST_F(FrameMovieTest, ScriptPlaysAMovieWhoseFramesReachTheWindow) {
     EXPECT_GE(movieSteps[i] - movieSteps[i - 1], 10u) << i;
   for (size_t i = 1; i < frameTicks.size(); ++i)
     EXPECT_GE(frameTicks[i] - frameTicks[i - 1], 50u) << i;
+}
+
+// The movie pass with a player whose every step shows a frame: the 17 ms step and the movie
+// step alternate, each at least 10 ms after the last run of either, and the frame tick runs at
+// most once per 50 ms.
+TEST_F(FrameMovieTest, MoviePassAlternatesItsStepsAtLeast10msApart) {
+  m_backend.SetTime(10000);
+  ASSERT_TRUE(StartApp());
+  m_backend.SetCursorPosition({400, 300});
+  CDisplay* display = g_mainWnd->m_display;
+  CFrameMoviePlayer* real = &display->GetMoviePlayer();
+  CFrameMovieFake movie;
+  movie.m_playing = true;
+  movie.m_stepResult = true;
+  display->SetMoviePlayer(&movie);
+  std::vector<uint32_t> step17, ticks50;
+  uint32_t last17 = g_theApp.m_lastStep17, last50 = g_theApp.m_lastStep50;
+  for (uint32_t t = 10001; t < 10400; ++t) {
+    m_backend.SetTime(t);
+    g_theApp.OnIdle(0);
+    if (g_theApp.m_lastStep17 != last17) step17.push_back(last17 = g_theApp.m_lastStep17);
+    if (g_theApp.m_lastStep50 != last50) {
+      ticks50.push_back(g_gameClock.m_now);
+      last50 = g_theApp.m_lastStep50;
+    }
+  }
+  display->SetMoviePlayer(real);
+  std::vector<uint32_t> steps;
+  for (const std::string& call : movie.m_calls)
+    if (call.rfind("Step(", 0) == 0)
+      steps.push_back(uint32_t(std::strtoul(call.c_str() + 5, nullptr, 10)));
+  ASSERT_GE(steps.size(), 10u);
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i] - steps[i - 1], 10u) << i;
+  EXPECT_FALSE(step17.empty());  // the 17 ms step still gets its turns
+  for (size_t i = 1; i < ticks50.size(); ++i) EXPECT_GE(ticks50[i] - ticks50[i - 1], 50u) << i;
 }
 
 }  // namespace

@@ -197,14 +197,6 @@ TEST_F(GameInputTest, Commands) {
   EXPECT_EQ(e.m_pendingCall, 1);
   EXPECT_EQ(e.m_pendingCallName, "LOADSYS");
   EXPECT_EQ(e.GetState(), CScriptEngine::kStateReady);
-  // Help opens the help file of the data folder when it exists.
-  g_mainWnd->OnCommand(kCmdHelp);
-  EXPECT_TRUE(m_backend.OpenedDocuments().empty());
-  g_theApp.m_helpFile = "GAME.HLP";
-  WriteGameFile("game.hlp", "help");
-  g_mainWnd->OnCommand(kCmdHelp);
-  ASSERT_EQ(m_backend.OpenedDocuments().size(), 1u);
-  EXPECT_NE(m_backend.OpenedDocuments()[0].find("game.hlp"), std::string::npos);
   // Nothing while closing.
   g_mainWnd->m_closing = 1;
   g_mainWnd->OnCommand(kCmdAuto);

@@ -100,7 +100,8 @@ uint32_t CRvmWriter::FrameOffset(uint32_t frame) const {
   // The frame table holds entries 0..count (and at least 0..2), then the frames in order.
   size_t entries = std::max<size_t>(m_frames.size() + 1, 3);
   size_t offset = kFrameTable + 16 * entries;
-  for (uint32_t n = 1; n < frame && n <= m_frames.size(); ++n) offset += m_frames[n - 1].data.size();
+  for (uint32_t n = 1; n < frame && n <= m_frames.size(); ++n)
+    offset += m_frames[n - 1].data.size();
   return uint32_t(offset);
 }
 
