@@ -156,6 +156,36 @@ class CRecordingScriptText final : public CScriptText {
   }
   void AddVoicePrefix(int32_t c, const char* prefix) override { m_log.Log("AddVoicePrefix", c, prefix); }
   void SetDefaultCharacter(int32_t c) override { m_log.Log("SetDefaultCharacter", c); }
+  void SetChoiceColours(int32_t w, const uint32_t c[6]) override {
+    m_log.Log("SetChoiceColours", w, c[0], c[1], c[2], c[3], c[4], c[5]);
+  }
+  void AddChoice(int32_t w, int32_t index, const char* text, int32_t x, int32_t y, int32_t cx,
+                 int32_t cy) override {
+    m_log.Log("AddChoice", w, index, text, x, y, cx, cy);
+  }
+  void OpenChoices(int32_t w, int32_t count, int32_t flags) override {
+    m_log.Log("OpenChoices", w, count, flags);
+  }
+  void CloseChoices(int32_t w) override { m_log.Log("CloseChoices", w); }
+  bool ChoiceInput(int32_t w, int32_t variable, int32_t mode) override {
+    m_log.Log("ChoiceInput", w, variable, mode);
+    return m_hasWindow;
+  }
+  void ClearChoices(int32_t w) override { m_log.Log("ClearChoices", w); }
+  void ShuffleChoices(int32_t w) override { m_log.Log("ShuffleChoices", w); }
+  void AddTextButton(int32_t w, const char* label, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                     uint32_t colour, uint32_t shadow) override {
+    m_log.Log("AddTextButton", w, label, x, y, cx, cy, colour, shadow);
+  }
+  void SetMultiLineSlot(int32_t w, const uint8_t* stream, int32_t length, int32_t slot) override {
+    m_log.Log("SetMultiLineSlot", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)), slot);
+  }
+  bool StartMultiLine(int32_t w, const uint8_t* stream, int32_t length) override {
+    m_log.Log("StartMultiLine", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)));
+    return m_hasWindow;
+  }
 
   int32_t m_textSpeed = 40;
   bool m_hasWindow = true;
