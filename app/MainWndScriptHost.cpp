@@ -4,6 +4,7 @@
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/GameClock.h"
+#include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "app/MainWndScriptDisplay.h"
 #include "files/SaveFile.h"
@@ -127,6 +128,42 @@ void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
 }
 
+bool CMainWndScriptClickWait::IsKeyHeld(uint32_t vk) { return g_input && g_input->IsPressed(vk); }
+
+bool CMainWndScriptClickWait::TakeFinishedPress(uint32_t vk) {
+  return g_input && g_input->TakeFinishedPress(vk);
+}
+
+bool CMainWndScriptClickWait::IsAltDown() {
+  CPlatformBackend* p = GetPlatform();
+  return p && p->IsKeyDown(VK_MENU);
+}
+
+void CMainWndScriptClickWait::DiscardPresses() {
+  if (!g_input) return;
+  for (uint32_t vk : {VK_LBUTTON, VK_RBUTTON, VK_RETURN}) g_input->TakeFinishedPress(vk);
+}
+
+void CMainWndScriptClickWait::SetDefaultCursorKind(int32_t kind) {
+  if (m_window.m_cursorSet) m_window.m_cursorSet->SetDefaultKind(kind);
+}
+
+void CMainWndScriptClickWait::AllowSaveAndLoad() {
+  m_window.m_saveAllowed = 1;
+  m_window.m_loadAllowed = 1;
+}
+
+void CMainWndScriptClickWait::WithdrawSaveAndMenu() {
+  m_window.m_menuAllowed = 0;
+  m_window.m_saveAllowed = 0;
+}
+
+int32_t CMainWndScriptClickWait::GetCharUnits() {
+  return m_window.m_display ? m_window.m_display->MsgWndGetCharUnits() : 0;
+}
+
+uint32_t CMainWndScriptClickWait::GetAutoAdvanceWait() { return g_saveFile.m_header.autoAdvanceWait; }
+
 void CMainWndScriptText::SetChoiceColours(int32_t window, const uint32_t colours[6]) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetChoiceColours(window, colours);
 }
@@ -185,6 +222,7 @@ CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
       m_aviMovie(window),
       m_text(window),
       m_sound(window),
+      m_clickWait(window),
       m_system(window, m_archive) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;

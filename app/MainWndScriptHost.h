@@ -114,6 +114,25 @@ class CMainWndScriptSystem final : public CScriptSystem {
   CScenarioArchive& m_scenarios;
 };
 
+// Click waits: the input state, the Alt key, the cursor set, the window's permissions, the
+// message window's length and the save file's auto-advance wait.
+class CMainWndScriptClickWait final : public CScriptClickWait {
+ public:
+  explicit CMainWndScriptClickWait(CMainWnd& window) : m_window(window) {}
+  bool IsKeyHeld(uint32_t vk) override;
+  bool TakeFinishedPress(uint32_t vk) override;
+  bool IsAltDown() override;
+  void DiscardPresses() override;
+  void SetDefaultCursorKind(int32_t kind) override;
+  void AllowSaveAndLoad() override;
+  void WithdrawSaveAndMenu() override;
+  int32_t GetCharUnits() override;
+  uint32_t GetAutoAdvanceWait() override;
+
+ private:
+  CMainWnd& m_window;
+};
+
 class CMainWndScriptHost final : public CScriptHost {
  public:
   // The window outlives the host: it deletes its script engine before the services the host
@@ -149,7 +168,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CMainWndScriptAviMovie m_aviMovie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
-  CNoScriptClickWait m_clickWait;  // [click waits: the input state and wait cursors]
+  CMainWndScriptClickWait m_clickWait;
   CMainWndScriptSystem m_system;
   CNoScriptSaves m_saves;  // before the main window has its saved games
 };

@@ -326,8 +326,36 @@ class CRecordingScriptSound final : public CScriptSound {
   CScriptCallLog& m_log;
 };
 
-// The click-wait service has no operations yet: nothing to record.
-class CRecordingScriptClickWait final : public CScriptClickWait {};
+// Input is set by the test: held keys, finished presses (a press and its release made before
+// the wait looked) and Alt. Requests are recorded; queries and DiscardPresses are not.
+class CRecordingScriptClickWait final : public CScriptClickWait {
+ public:
+  explicit CRecordingScriptClickWait(CScriptCallLog& log) : m_log(log) {}
+  bool IsKeyHeld(uint32_t vk) override { return m_held.count(vk) != 0; }
+  bool TakeFinishedPress(uint32_t vk) override { return m_finished.erase(vk) != 0; }
+  bool IsAltDown() override { return m_alt; }
+  void DiscardPresses() override { m_finished.clear(); }
+  void SetDefaultCursorKind(int32_t kind) override { m_log.Log("SetDefaultCursorKind", kind); }
+  void AllowSaveAndLoad() override { m_log.Log("AllowSaveAndLoad"); }
+  void WithdrawSaveAndMenu() override { m_log.Log("WithdrawSaveAndMenu"); }
+  int32_t GetCharUnits() override { return m_charUnits; }
+  uint32_t GetAutoAdvanceWait() override { return m_autoAdvanceWait; }
+
+  // A press of vk, then its release: held while pressed; the release leaves a finished press.
+  void Press(uint32_t vk) { m_held.insert(vk); }
+  void Release(uint32_t vk) {
+    if (m_held.erase(vk)) m_finished.insert(vk);
+  }
+
+  std::set<uint32_t> m_held;
+  std::set<uint32_t> m_finished;
+  bool m_alt = false;
+  int32_t m_charUnits = 0;
+  uint32_t m_autoAdvanceWait = 13;
+
+ private:
+  CScriptCallLog& m_log;
+};
 
 class CRecordingScriptSystem final : public CScriptSystem {
  public:
@@ -507,7 +535,7 @@ class CScriptTestHost : public CQsxMemoryHost {
   CRecordingScriptAviMovie m_aviMovie{m_log};
   CRecordingScriptText m_text{m_log};
   CRecordingScriptSound m_sound{m_log};
-  CRecordingScriptClickWait m_clickWait;
+  CRecordingScriptClickWait m_clickWait{m_log};
   CRecordingScriptSystem m_system{m_log};
   CRecordingScriptSaves m_saves{m_log};
   bool m_displayAbsent = false;
