@@ -1,6 +1,6 @@
-// sample_game: writes the sample game (pictures drawn in code, START from its source) into a
-// folder the engine can play, or the picture the game ends on as a PPM file for screenshot
-// comparisons.
+// sample_game: writes the sample game (pictures and sounds made in code, START from its source)
+// into a folder the engine can play, or a picture the game shows where it waits as a PPM file
+// for screenshot comparisons.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,18 +30,33 @@ int WriteExpected(const char* path, const std::vector<uint8_t>& bgrx) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The pictures the game shows where it waits (SampleGame.h names them).
+  if (argc == 4 && !std::strcmp(argv[1], "--expected-at")) {
+    std::vector<uint8_t> picture = ComputeSampleCheckpoint(argv[2]);
+    if (picture.empty()) {
+      std::fprintf(stderr, "sample_game: no checkpoint %s\n", argv[2]);
+      return 2;
+    }
+    return WriteExpected(argv[3], picture);
+  }
+  if (argc == 2 && !std::strcmp(argv[1], "--checkpoints")) {
+    for (const std::string& name : SampleCheckpoints()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
   if (argc == 3 && !std::strcmp(argv[1], "--expected"))
-    return WriteExpected(argv[2], ComputeSampleFinalPicture());
+    return WriteExpected(argv[2], ComputeSampleCheckpoint("dialogue"));
   if (argc == 4 && !std::strcmp(argv[1], "--expected-answer")) {
     int answer = std::atoi(argv[2]);
     if (answer < 0 || answer >= kSampleAnswers) return 2;
-    return WriteExpected(argv[3], ComputeSampleAnswerPicture(answer));
+    return WriteExpected(argv[3], ComputeSampleCheckpoint("answer" + std::to_string(answer)));
   }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: sample_game OUT_FOLDER START.qss\n"
-                 "       sample_game --expected OUT.ppm\n"
-                 "       sample_game --expected-answer 0|1 OUT.ppm\n");
+                 "       sample_game --checkpoints\n"
+                 "       sample_game --expected-at CHECKPOINT OUT.ppm\n"
+                 "       sample_game --expected OUT.ppm            (the checkpoint dialogue)\n"
+                 "       sample_game --expected-answer 0|1 OUT.ppm (answer0 or answer1)\n");
     return 2;
   }
   std::vector<uint8_t> source;

@@ -1,12 +1,14 @@
 // The sample game end to end inside the process: the application on the headless platform
-// plays the game the build made, on the virtual clock, until its script halts; the window then
-// shows the picture the game ends on, and the VRAM log replays into the same slots.
+// plays the game the build made, on the virtual clock, from its opening to its end through the
+// main window's input; the window shows the expected picture at each wait, and the VRAM log
+// replays into the same slots.
 #include <gtest/gtest.h>
 
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/SampleGame.h"
 #include "tools/lib/SampleMovie.h"
+#include "tools/lib/SampleScenes.h"
 
 namespace {
 
@@ -101,25 +104,12 @@ int CountCanvasPixelsNot(uint8_t r, uint8_t g, uint8_t b) {
   return n;
 }
 
-TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
-  ASSERT_TRUE(g_theApp.InitInstance());
-  ASSERT_NE(g_mainWnd, nullptr);
-  ASSERT_NE(g_mainWnd->m_display, nullptr);
-  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
-  ASSERT_NE(engine, nullptr);
-  // The script types its dialogue into the message window and waits there at a full page.
-  CDisplay* display = g_mainWnd->m_display;
-  for (int passes = 0; passes < 40000 && !display->MsgWndIsWaitingForClick() && !engine->IsStopped();
-       ++passes) {
-    m_backend.AdvanceTime(5);
-    g_theApp.OnIdle(0);
+// Each pixel of the canvas against the expected picture; the first few that differ are named.
+int CountWrongPixels(const std::vector<uint8_t>& expected, const std::string& what) {
+  if (expected.size() != size_t(800) * 600 * 4) {
+    ADD_FAILURE() << "no picture for " << what;
+    return -1;
   }
-  ASSERT_TRUE(display->MsgWndIsWaitingForClick()) << "the dialogue never filled its page";
-  EXPECT_EQ(engine->GetState(), 43);  // the message instruction waits for the window
-  EXPECT_TRUE(m_backend.MessageBoxes().empty());
-
-  // The window shows the composed scene with the message window over it.
-  std::vector<uint8_t> expected = ComputeSampleFinalPicture();
   const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
   int wrong = 0;
   for (int32_t y = 0; y < 600; ++y)
@@ -128,17 +118,38 @@ TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
       const uint8_t* e = &expected[(size_t(y) * 800 + x) * 4];
       if (c[0] != e[0] || c[1] != e[1] || c[2] != e[2]) {
         if (wrong++ < 5)
-          ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << int(c[2]) << "," << int(c[1])
-                        << "," << int(c[0]) << " expected " << int(e[2]) << "," << int(e[1])
-                        << "," << int(e[0]);
+          ADD_FAILURE() << what << ": pixel (" << x << ", " << y << "): " << int(c[2]) << ","
+                        << int(c[1]) << "," << int(c[0]) << " expected " << int(e[2]) << ","
+                        << int(e[1]) << "," << int(e[0]);
       }
     }
-  EXPECT_EQ(wrong, 0);
+  return wrong;
+}
+
+TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  ASSERT_NE(g_mainWnd, nullptr);
+  ASSERT_NE(g_mainWnd->m_display, nullptr);
+  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+  ASSERT_NE(engine, nullptr);
+  // The opening plays, the window types the first line and the script waits for a click.
+  CDisplay* display = g_mainWnd->m_display;
+  for (int passes = 0; passes < 40000 && engine->GetState() != -10 && !engine->IsStopped();
+       ++passes) {
+    m_backend.AdvanceTime(5);
+    g_theApp.OnIdle(0);
+  }
+  ASSERT_EQ(engine->GetState(), -10) << "the dialogue never waited for a click";
+  EXPECT_TRUE(m_backend.MessageBoxes().empty());
+  EXPECT_EQ(g_mainWnd->m_menuAllowed, 1);  // the right button opens the menu while it waits
+
+  // The window shows the town with the message window over it.
+  EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("dialogue"), "dialogue"), 0);
 
   // The log of this moment, replayed as after loading a game: pictures come back through the
-  // shown slot's records (town and emblem here), so slots 2-4 are rebuilt exactly; the shown slot
-  // gets its fills and is drawn again by the loading script, here by the scene's last copy.
-  // The sky was never carried into the shown slot, so nothing brings slot 1 back.
+  // shown slot's records. The opening's last crossfade covered the whole shown slot with the
+  // town, so the town's slot is what the log carries and is rebuilt exactly; the shown slot gets
+  // its fills and is drawn again by the loading script, here by that copy.
   uint32_t size = 0;
   std::unique_ptr<uint8_t[]> block = display->SerializeVramLog(size);
   ASSERT_NE(block, nullptr);
@@ -146,8 +157,8 @@ TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
   CDisplay replay(&host, &host);
   ASSERT_EQ(replay.Init(), 1);
   ASSERT_TRUE(replay.RestoreVramLog(block.get(), size));
-  replay.CopyVram(3, 0, 0, 800, 600, 0, 0, 0);
-  for (int32_t slot : {0, 2, 3, 4}) {
+  replay.CopyVram(2, 0, 0, 800, 600, 0, 0, 0);
+  for (int32_t slot : {0, 2}) {
     const CDibSurface* a = display->GetVram(slot);
     const CDibSurface* b = replay.GetVram(slot);
     ASSERT_NE(a, nullptr) << "slot " << slot;
@@ -165,43 +176,121 @@ TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
   }
 }
 
-// After its dialogue the sample asks where to go; the answer picked with the mouse in the
-// message window leads to its own picture. Clicks at the answer's place go on through the
-// dialogue until they pick the answer.
-void PlayToAnswer(CHeadlessBackend& backend, int answer) {
+// A player of the whole game through the main window's input: left clicks on the picture
+// through the dialogue, the answer picked with a click in the message window, the area picked
+// with the cursor over it and a click, and the click on the end picture. At each wait the
+// window shows the picture the checkpoint names.
+struct PlayCase {
+  int answer;
+  int area;                // 1-3 the lanterns, 4 the moon
+  bool byReflection;       // the moon picked on its reflection (through the layout mask)
+};
+
+class SamplePlayTest : public SampleGameTest, public ::testing::WithParamInterface<PlayCase> {
+ protected:
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) {
+      m_backend.AdvanceTime(5);
+      g_theApp.OnIdle(0);
+    }
+  }
+  void Button(bool down, PlatformPoint at) {
+    PlatformEvent e;
+    e.type = down ? PlatformEventType::ButtonDown : PlatformEventType::ButtonUp;
+    e.button = MouseButton::Left;
+    e.point = at;
+    e.keyFlags = down ? kMkLButton : 0;
+    m_backend.SetCursorPosition(at);
+    m_backend.ScheduleEvent(m_backend.GetTimeMs(), e);
+    g_theApp.PumpMessages();
+    Passes(3);
+  }
+  void Click(PlatformPoint at) {
+    PlatformEvent move;
+    move.type = PlatformEventType::MouseMove;
+    move.point = at;
+    m_backend.SetCursorPosition(at);
+    m_backend.PushEvent(move);
+    g_theApp.PumpMessages();
+    Passes(2);
+    Button(true, at);
+    Button(false, at);
+  }
+};
+
+TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
+  const PlayCase& c = GetParam();
   ASSERT_TRUE(g_theApp.InitInstance());
   CScriptEngine* engine = g_mainWnd->m_scriptEngine;
-  CDisplay* display = g_mainWnd->m_display;
-  SurfacePoint at{0, 0};
-  GetSampleAnswerPoint(answer, at.x, at.y);
+  const PlatformPoint neutral{400, 200};  // on the picture, away from every area
+  int32_t ax = 0, ay = 0;
+  GetSampleAnswerPoint(c.answer, ax, ay);
+  SurfacePoint areaPoint =
+      c.byReflection ? sample_scenes::ReflectionPoint() : sample_scenes::AreaPoint(c.area);
+  std::vector<std::string> seen;
+  bool answered = false, picked = false;
   int clicks = 0;
-  for (int passes = 0; passes < 60000 && engine->GetState() != 255 && !engine->IsStopped();
+  for (int passes = 0; passes < 40000 && engine->GetState() != 255 && !engine->IsStopped();
        ++passes) {
-    backend.AdvanceTime(5);
-    g_theApp.OnIdle(0);
-    if (passes % 50 != 0) continue;
-    display->MsgWndMouseMove(0, at);
-    display->MsgWndLButtonDown(1, at);
-    display->MsgWndLButtonUp(0, at);
-    ++clicks;
+    Passes(1);
+    switch (engine->GetState()) {
+      case -10:  // a click wait in the dialogue
+        if (answered && std::find(seen.begin(), seen.end(), "answer") == seen.end()) {
+          seen.push_back("answer");
+          EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("answer" + std::to_string(c.answer)),
+                                     "answer"), 0);
+        }
+        if (picked && std::find(seen.begin(), seen.end(), "area") == seen.end()) {
+          seen.push_back("area");
+          EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("area" + std::to_string(c.area)),
+                                     "area"), 0);
+        }
+        Click(neutral);
+        ++clicks;
+        break;
+      case 24:  // the choice in the window
+        Click({ax, ay});
+        answered = true;
+        break;
+      case 133:  // the choice of areas
+        if (!picked) {
+          Passes(5);
+          EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("river"), "river"), 0);
+          seen.push_back("river");
+        }
+        Click({areaPoint.x, areaPoint.y});
+        picked = true;
+        break;
+      case -13:  // the end picture waits for a click
+        seen.push_back("end");
+        EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("end"), "end"), 0);
+        Click(neutral);
+        break;
+      default:
+        break;
+    }
   }
   ASSERT_EQ(engine->GetState(), 255) << "the game never ended (" << clicks << " clicks)";
-  EXPECT_EQ(engine->GetVars()->Get(10), answer);
-  std::vector<uint8_t> expected = ComputeSampleAnswerPicture(answer);
-  const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
-  int wrong = 0;
-  for (size_t i = 0; i < size_t(800) * 600; ++i)
-    if (canvas[i * 4] != expected[i * 4] || canvas[i * 4 + 1] != expected[i * 4 + 1] ||
-        canvas[i * 4 + 2] != expected[i * 4 + 2])
-      ++wrong;
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(engine->GetVars()->Get(10), c.answer);
+  EXPECT_EQ(engine->GetVars()->Get(20), c.area);
+  EXPECT_EQ(seen, (std::vector<std::string>{"answer", "river", "area", "end"}));
+  EXPECT_TRUE(m_backend.MessageBoxes().empty());
 }
 
-TEST_F(SampleGameTest, TheFirstAnswerGoesToTheSky) { PlayToAnswer(m_backend, 0); }
+INSTANTIATE_TEST_SUITE_P(Paths, SamplePlayTest,
+                         ::testing::Values(PlayCase{0, 1, false}, PlayCase{1, 3, false},
+                                           PlayCase{0, 4, true}));
 
-TEST_F(SampleGameTest, TheSecondAnswerGoesBackToTheTown) {
-  PlayToAnswer(m_backend, 1);
-  EXPECT_NE(ComputeSampleAnswerPicture(0), ComputeSampleAnswerPicture(1));
+TEST(SampleCheckpoints, AreDistinctPictures) {
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const std::string& name : SampleCheckpoints()) {
+    pictures.push_back(ComputeSampleCheckpoint(name));
+    EXPECT_EQ(pictures.back().size(), size_t(800) * 600 * 4) << name;
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i], pictures[j]) << SampleCheckpoints()[i] << " " << SampleCheckpoints()[j];
+  EXPECT_TRUE(ComputeSampleCheckpoint("nowhere").empty());
 }
 
 TEST_F(SampleGameTest, ScreenFadeWithMusicEndsThroughTheFrameTick) {
