@@ -29,6 +29,7 @@
 #include "tools/lib/SampleGame.h"
 #include "tools/lib/SampleMovie.h"
 #include "tools/lib/SampleScenes.h"
+#include "tools/lib/SampleWindow.h"
 
 namespace {
 
@@ -104,8 +105,13 @@ int CountCanvasPixelsNot(uint8_t r, uint8_t g, uint8_t b) {
   return n;
 }
 
-// Each pixel of the canvas against the expected picture; the first few that differ are named.
+// Each pixel of the canvas against the expected picture, but for the wait indicator, which moves
+// while the game waits; the first few that differ are named.
 int CountWrongPixels(const std::vector<uint8_t>& expected, const std::string& what) {
+  SurfaceRect indicator = sample_window::IndicatorRect();
+  indicator = {indicator.left + sample_window::kWindowPos.x, indicator.top + sample_window::kWindowPos.y,
+               indicator.right + sample_window::kWindowPos.x,
+               indicator.bottom + sample_window::kWindowPos.y};
   if (expected.size() != size_t(800) * 600 * 4) {
     ADD_FAILURE() << "no picture for " << what;
     return -1;
@@ -114,6 +120,8 @@ int CountWrongPixels(const std::vector<uint8_t>& expected, const std::string& wh
   int wrong = 0;
   for (int32_t y = 0; y < 600; ++y)
     for (int32_t x = 0; x < 800; ++x) {
+      if (x >= indicator.left && x < indicator.right && y >= indicator.top && y < indicator.bottom)
+        continue;
       const uint8_t* c = canvas + (size_t(y) * 800 + x) * 4;
       const uint8_t* e = &expected[(size_t(y) * 800 + x) * 4];
       if (c[0] != e[0] || c[1] != e[1] || c[2] != e[2]) {

@@ -179,43 +179,7 @@ SamplePicture DrawEnd() {
   return p;
 }
 
-// The message window's frame: the pane, three quarters opaque with a light border, under a
-// clear strip for the name tab.
-SamplePicture DrawFrame(const char* name, int32_t speaker) {
-  SamplePicture p = MakePicture(name, kFrameWidth, kFrameHeight);
-  p.withAlpha = true;
-  const int32_t top = 34;
-  for (int32_t y = 0; y < p.height; ++y)
-    for (int32_t x = 0; x < p.width; ++x) {
-      if (y < top) {
-        Put(p, x, y, Rgb{0, 0, 0}, 0);
-        continue;
-      }
-      bool border = x < 3 || y < top + 3 || x >= p.width - 3 || y >= p.height - 3;
-      Put(p, x, y,
-          border ? Rgb{200, 210, 240} : Mix(Rgb{20, 30, 70}, Rgb{40, 50, 110}, y - top, p.height - top),
-          border ? 255 : 190);
-    }
-  const char* who = SpeakerName(speaker);
-  if (*who) {
-    SurfaceRect tab{16, 2, 16 + 132, top + 3};
-    Rgb colour = speaker == 1 ? Rgb{170, 60, 110} : Rgb{50, 110, 160};
-    FrameRect(p, tab, colour, Rgb{200, 210, 240}, 3);
-    DrawLabelCentred(p, {tab.left, tab.top + 2, tab.right, tab.bottom}, who, 20,
-                     Rgb{255, 255, 255}, true);
-  }
-  return p;
-}
-
 }  // namespace
-
-const char* SpeakerName(int32_t speaker) {
-  switch (speaker) {
-    case 1: return "ミナ";
-    case 2: return "ハル";
-    default: return "";
-  }
-}
 
 SurfaceRect AreaRect(int32_t area) {
   if (area >= 1 && area <= 3) {
@@ -239,9 +203,6 @@ std::vector<SamplePicture> DrawScenePictures() {
   std::vector<SamplePicture> all = {DrawSky(),  DrawTown(), DrawStalls(),
                                     DrawEmblem(), DrawCard(), DrawEnd()};
   for (int32_t lit = 0; lit <= 4; ++lit) all.push_back(DrawNight(lit));
-  all.push_back(DrawFrame("MSGFRAME.pxq", 0));
-  for (int32_t s = 0; s < kSpeakers; ++s)
-    all.push_back(DrawFrame(("FW00" + std::to_string(s) + ".pxq").c_str(), s));
   return all;
 }
 
@@ -254,10 +215,6 @@ SamplePicture DrawScenePicture(const std::string& name) {
   if (name == "END") return DrawEnd();
   if (name.size() == 6 && name.compare(0, 5, "NIGHT") == 0 && name[5] >= '0' && name[5] <= '4')
     return DrawNight(name[5] - '0');
-  if (name == "MSGFRAME") return DrawFrame("MSGFRAME.pxq", 0);
-  if (name.size() == 5 && name.compare(0, 4, "FW00") == 0 && name[4] >= '0' &&
-      name[4] < '0' + kSpeakers)
-    return DrawFrame((name + ".pxq").c_str(), name[4] - '0');
   return SamplePicture{};
 }
 
