@@ -18,11 +18,14 @@
 #include "app/MainWnd.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
+#include "platform/AudioDevice.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/VirtualKeys.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptVars.h"
+#include "sound/SoundManager.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/PackWriter.h"
 #include "tools/lib/QsxAssembler.h"
@@ -60,12 +63,17 @@ class SampleGameTest : public ::testing::Test {
     ASSERT_TRUE(SetProgramFolderPath(m_folder));
     CInstanceLock::SetLockFolder(tmpl);
     m_backend.SetTime(1000);
+    // Sound plays into a sink that lets the output pass with the virtual clock, so that the
+    // voice lines end as they would.
+    m_oldSink = CAudioDevice::GetSinkKind();
+    CAudioDevice::SetSinkKind(AudioSinkKind::Null);
     SetPlatform(&m_backend);
     ResetShellGlobals();
   }
   void TearDown() override {
     ResetShellGlobals();
     SetPlatform(nullptr);
+    CAudioDevice::SetSinkKind(m_oldSink);
     CInstanceLock::SetLockFolder("");
     if (chdir(m_oldCwd.c_str()) != 0) std::perror("chdir");
     std::error_code ec;
@@ -91,9 +99,62 @@ class SampleGameTest : public ::testing::Test {
     }
   }
 
+  // The player's input: idle passes 5 ms apart, the left button pressed or released at a point
+  // (the cursor moved there first), a click, a key.
+  void Passes(int n) {
+    for (int i = 0; i < n; ++i) {
+      m_backend.AdvanceTime(5);
+      if (CSoundManager* sound = g_mainWnd ? g_mainWnd->GetSoundManager() : nullptr)
+        if (CAudioDevice* device = sound->GetDevice()) device->Advance(5);
+      g_theApp.OnIdle(0);
+    }
+  }
+  void Button(bool down, PlatformPoint at) {
+    PlatformEvent e;
+    e.type = down ? PlatformEventType::ButtonDown : PlatformEventType::ButtonUp;
+    e.button = MouseButton::Left;
+    e.point = at;
+    e.keyFlags = down ? kMkLButton : 0;
+    m_backend.SetCursorPosition(at);
+    m_backend.ScheduleEvent(m_backend.GetTimeMs(), e);
+    g_theApp.PumpMessages();
+    Passes(3);
+  }
+  void Click(PlatformPoint at) {
+    PlatformEvent move;
+    move.type = PlatformEventType::MouseMove;
+    move.point = at;
+    m_backend.SetCursorPosition(at);
+    m_backend.PushEvent(move);
+    g_theApp.PumpMessages();
+    Passes(2);
+    Button(true, at);
+    Button(false, at);
+  }
+  void Key(bool down, uint32_t vk) {
+    PlatformEvent e;
+    e.type = down ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+    e.vk = vk;
+    e.repeat = 1;
+    m_backend.ScheduleEvent(m_backend.GetTimeMs(), e);
+    g_theApp.PumpMessages();
+    Passes(2);
+  }
+  // Runs the game until the engine is in the state; the passes it took, or -1.
+  int RunToState(int32_t state, int limit) {
+    CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+    for (int passes = 0; passes < limit; ++passes) {
+      if (engine->GetState() == state) return passes;
+      if (engine->IsStopped()) return -1;
+      Passes(1);
+    }
+    return -1;
+  }
+
   CHeadlessBackend m_backend;
   std::string m_folder;
   std::string m_oldCwd;
+  AudioSinkKind m_oldSink = AudioSinkKind::Sdl;
 };
 
 // Each canvas pixel's B, G, R against the colour.
@@ -194,37 +255,7 @@ struct PlayCase {
   bool byReflection;       // the moon picked on its reflection (through the layout mask)
 };
 
-class SamplePlayTest : public SampleGameTest, public ::testing::WithParamInterface<PlayCase> {
- protected:
-  void Passes(int n) {
-    for (int i = 0; i < n; ++i) {
-      m_backend.AdvanceTime(5);
-      g_theApp.OnIdle(0);
-    }
-  }
-  void Button(bool down, PlatformPoint at) {
-    PlatformEvent e;
-    e.type = down ? PlatformEventType::ButtonDown : PlatformEventType::ButtonUp;
-    e.button = MouseButton::Left;
-    e.point = at;
-    e.keyFlags = down ? kMkLButton : 0;
-    m_backend.SetCursorPosition(at);
-    m_backend.ScheduleEvent(m_backend.GetTimeMs(), e);
-    g_theApp.PumpMessages();
-    Passes(3);
-  }
-  void Click(PlatformPoint at) {
-    PlatformEvent move;
-    move.type = PlatformEventType::MouseMove;
-    move.point = at;
-    m_backend.SetCursorPosition(at);
-    m_backend.PushEvent(move);
-    g_theApp.PumpMessages();
-    Passes(2);
-    Button(true, at);
-    Button(false, at);
-  }
-};
+class SamplePlayTest : public SampleGameTest, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
   const PlayCase& c = GetParam();
@@ -288,6 +319,36 @@ TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Paths, SamplePlayTest,
                          ::testing::Values(PlayCase{0, 1, false}, PlayCase{1, 3, false},
                                            PlayCase{0, 4, true}));
+
+// Holding Ctrl skips the dialogue: from the first line the game runs on to the choice in the
+// window without a click, quickly, and goes on waiting for clicks once Ctrl is up.
+TEST_F(SampleGameTest, CtrlSkipsTheDialogueToTheChoice) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  ASSERT_GE(RunToState(-10, 40000), 0);
+  m_backend.SetCursorPosition({400, 200});
+  Key(true, VK_CONTROL);
+  int passes = RunToState(24, 4000);
+  ASSERT_GE(passes, 0) << "the skip never reached the choice";
+  EXPECT_LT(passes, 600);  // six lines in under 3 s of game time
+  Key(false, VK_CONTROL);
+  EXPECT_EQ(g_mainWnd->m_scriptEngine->m_ctrlSkip, 0);
+}
+
+// The auto button on the message window turns auto advance on: the lines go on by themselves
+// to the choice, each after its delay, and the button shows pressed.
+TEST_F(SampleGameTest, TheAutoButtonAdvancesTheDialogueByItself) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+  ASSERT_GE(RunToState(-10, 40000), 0);
+  SurfaceRect autoButton = sample_window::ButtonScreenRect(5);
+  Click({(autoButton.left + autoButton.right) / 2, (autoButton.top + autoButton.bottom) / 2});
+  EXPECT_TRUE(engine->IsAutoMode());
+  m_backend.SetCursorPosition({400, 200});
+  int passes = RunToState(24, 20000);
+  ASSERT_GE(passes, 0) << "auto advance never reached the choice; state " << engine->GetState() << " message " << engine->m_messageId << " due " << engine->m_autoDue << " now " << m_backend.GetTimeMs();
+  EXPECT_GT(passes, 6 * 200);  // each line waits at least a second
+  EXPECT_TRUE(engine->IsAutoMode());
+}
 
 TEST(SampleCheckpoints, AreDistinctPictures) {
   std::vector<std::vector<uint8_t>> pictures;
