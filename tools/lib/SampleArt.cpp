@@ -6,6 +6,8 @@
 #include "graphics/TextSettings.h"
 #include "platform/Font.h"
 #include "platform/ShiftJis.h"
+#include "tools/lib/PngWriter.h"
+#include "tools/lib/PxqWriter.h"
 
 Rgb Mix(Rgb a, Rgb b, int num, int den) {
   return Rgb{a.r + (b.r - a.r) * num / den, a.g + (b.g - a.g) * num / den,
@@ -154,4 +156,15 @@ std::vector<uint8_t> OpaqueBgrx(const SamplePicture& p) {
   std::vector<uint8_t> out = p.bgra;
   for (size_t i = 3; i < out.size(); i += 4) out[i] = 0;
   return out;
+}
+
+std::vector<uint8_t> EncodeSamplePicture(const SamplePicture& p) {
+  std::vector<uint8_t> png;
+  if (!WritePng(p.width, p.height, p.bgra.data(), p.withAlpha ? PngKind::kRgba : PngKind::kRgb,
+                false, png))
+    return {};
+  PxqWriteOptions options;
+  options.withParts = p.withParts;
+  options.parts = p.parts;
+  return WritePxq(png, options);
 }

@@ -55,5 +55,9 @@ int32_t LabelWidth(const std::string& utf8, int32_t height, bool bold = false);
 void DrawLabelCentred(SamplePicture& p, const SurfaceRect& r, const std::string& utf8,
                       int32_t height, Rgb colour, bool bold = false);
 
+// The picture as a PXQ file (PNG, with its alpha and parts table when it has them); empty when
+// it cannot be encoded.
+std::vector<uint8_t> EncodeSamplePicture(const SamplePicture& p);
+
 // The picture's B, G, R with the alpha byte 0, as the engine's surfaces hold a shown picture.
 std::vector<uint8_t> OpaqueBgrx(const SamplePicture& p);

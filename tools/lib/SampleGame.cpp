@@ -6,14 +6,12 @@
 #include <map>
 
 #include "tools/lib/PackWriter.h"
-#include "tools/lib/PngWriter.h"
-#include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/SampleMovie.h"
 #include "tools/lib/SampleScenes.h"
+#include "tools/lib/SampleScreens.h"
 #include "tools/lib/SampleSounds.h"
 #include "tools/lib/SampleWindow.h"
-#include "tools/lib/SlotScreenPictures.h"
 
 namespace {
 
@@ -23,17 +21,6 @@ bool MakeFolder(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   return mkdir(path.c_str(), 0755) == 0;
-}
-
-std::vector<uint8_t> EncodePicture(const SamplePicture& p) {
-  std::vector<uint8_t> png;
-  if (!WritePng(p.width, p.height, p.bgra.data(), p.withAlpha ? PngKind::kRgba : PngKind::kRgb,
-                false, png))
-    return {};
-  PxqWriteOptions options;
-  options.withParts = p.withParts;
-  options.parts = p.parts;
-  return WritePxq(png, options);
 }
 
 // The waits: the background picture and the line shown (none for the end). The lines are
@@ -75,15 +62,12 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
 
   std::vector<PackFileSpec> pictures;
   for (const SamplePicture& p : DrawSamplePictures()) {
-    std::vector<uint8_t> pxq = EncodePicture(p);
+    std::vector<uint8_t> pxq = EncodeSamplePicture(p);
     if (pxq.empty()) return fail("cannot encode " + p.name);
     pictures.push_back(PackFileSpec{p.name, std::move(pxq)});
   }
-  // The pictures and masks of the load, save, backlog and options screens.
-  ScreenPictureFiles screenPictures;
-  AddSlotScreenPictures(screenPictures);
-  AddBacklogPictures(screenPictures);
-  AddOptionsPictures(screenPictures);
+  // The pictures and masks of the system screens.
+  ScreenPictureFiles screenPictures = MakeSampleScreenPictures();
   for (auto& [name, bytes] : screenPictures) pictures.push_back(PackFileSpec{name, std::move(bytes)});
   pictures.push_back(PackFileSpec{"MOONMASK.pxm", scenes::MakeMoonMask()});
   pictures.push_back(PackFileSpec{"MSGMASK.pxm", sample_window::MakeButtonMask()});

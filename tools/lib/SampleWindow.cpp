@@ -8,8 +8,6 @@
 #include "text/MessageButtonLayer.h"
 #include "text/MessageWindow.h"
 #include "text/MessageWindowHost.h"
-#include "tools/lib/PngWriter.h"
-#include "tools/lib/PxqWriter.h"
 #include "tools/lib/ScreenPictureBuilder.h"
 #include "tools/lib/TextStreamWriter.h"
 #include "ui/ScreenServices.h"
@@ -114,22 +112,11 @@ SamplePicture DrawIndicator() {
   return p;
 }
 
-std::vector<uint8_t> EncodePicture(const SamplePicture& p) {
-  std::vector<uint8_t> png;
-  if (!WritePng(p.width, p.height, p.bgra.data(), p.withAlpha ? PngKind::kRgba : PngKind::kRgb,
-                false, png))
-    return {};
-  PxqWriteOptions options;
-  options.withParts = p.withParts;
-  options.parts = p.parts;
-  return WritePxq(png, options);
-}
-
 // The window's files as the game ships them, decoded as the engine decodes them.
 class CWindowFiles {
  public:
   CWindowFiles() {
-    for (const SamplePicture& p : DrawWindowPictures()) m_files[p.name] = EncodePicture(p);
+    for (const SamplePicture& p : DrawWindowPictures()) m_files[p.name] = EncodeSamplePicture(p);
     m_files["MSGMASK.pxm"] = MakeButtonMask();
   }
   std::unique_ptr<CDibSurface> Load(std::string name) const {
