@@ -69,29 +69,38 @@ std::vector<uint8_t> MakeSampleBell() {
   return PcmWave(s, 1, rate);
 }
 
-// A voice line: five voiced syllables with a falling pitch, as a speaking voice has (22050 Hz
-// mono, 1.5 s).
-std::vector<uint8_t> MakeSampleVoice() {
-  const uint32_t rate = 22050, frames = rate * 3 / 2;
-  const double formants[5] = {700, 400, 1100, 500, 800};
+// A voice: syllables of 0.3 s, each a buzz at the pitch the function gives for the time,
+// shaped by one formant per syllable (22050 Hz mono).
+std::vector<uint8_t> MakeVoice(const std::vector<double>& formants, double (*pitchAt)(double)) {
+  const uint32_t rate = 22050, frames = uint32_t(rate * 0.3 * double(formants.size()));
   std::vector<int16_t> s(frames);
   double phase = 0;
   for (uint32_t i = 0; i < frames; ++i) {
     double t = double(i) / rate;
-    int syllable = std::min(int(t / 0.3), 4);
+    int syllable = std::min(int(t / 0.3), int(formants.size()) - 1);
     double local = t - syllable * 0.3;
     double env = std::sin(M_PI * std::min(local / 0.26, 1.0));
-    double pitch = 220 - 40 * t;
+    double pitch = pitchAt(t);
     phase += 2 * M_PI * pitch / rate;
     double v = 0;
     for (int h = 1; h <= 12; ++h) {
-      double f = pitch * h;
-      double gain = std::exp(-std::pow((f - formants[syllable]) / 300, 2));
+      double gain = std::exp(-std::pow((pitch * h - formants[size_t(syllable)]) / 300, 2));
       v += gain * std::sin(h * phase);
     }
     s[i] = Clip(7000 * v * env);
   }
   return PcmWave(s, 1, rate);
+}
+
+// A voice line: five syllables with a falling pitch, as a speaking voice has (1.5 s).
+std::vector<uint8_t> MakeSampleVoice() {
+  return MakeVoice({700, 400, 1100, 500, 800}, [](double t) { return 220 - 40 * t; });
+}
+
+// A second line, the same voice rising at its end as a question does (1.2 s).
+std::vector<uint8_t> MakeQuestionVoice() {
+  return MakeVoice({500, 900, 400, 1000},
+                   [](double t) { return 230 + (t > 0.9 ? 120 * (t - 0.9) / 0.3 : -20 * t); });
 }
 
 // Night music: a slower loop in a minor key with a soft drum on every beat (22050 Hz stereo, 4 s).
@@ -139,29 +148,6 @@ std::vector<uint8_t> MakeTone(double from, double to, double seconds, double lev
     double t = double(i) / rate;
     phase += 2 * M_PI * (from + (to - from) * t / seconds) / rate;
     s[i] = Clip(level * std::sin(phase) * std::exp(-5.0 * t / seconds));
-  }
-  return PcmWave(s, 1, rate);
-}
-
-// A second voice line, the same voice rising at its end as a question does (22050 Hz mono, 1.2 s).
-std::vector<uint8_t> MakeQuestionVoice() {
-  const uint32_t rate = 22050, frames = rate * 6 / 5;
-  const double formants[4] = {500, 900, 400, 1000};
-  std::vector<int16_t> s(frames);
-  double phase = 0;
-  for (uint32_t i = 0; i < frames; ++i) {
-    double t = double(i) / rate;
-    int syllable = std::min(int(t / 0.3), 3);
-    double local = t - syllable * 0.3;
-    double env = std::sin(M_PI * std::min(local / 0.27, 1.0));
-    double pitch = 230 + (t > 0.9 ? 120 * (t - 0.9) / 0.3 : -20 * t);
-    phase += 2 * M_PI * pitch / rate;
-    double v = 0;
-    for (int h = 1; h <= 12; ++h) {
-      double gain = std::exp(-std::pow((pitch * h - formants[syllable]) / 300, 2));
-      v += gain * std::sin(h * phase);
-    }
-    s[i] = Clip(7000 * v * env);
   }
   return PcmWave(s, 1, rate);
 }
