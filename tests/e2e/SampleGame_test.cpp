@@ -269,8 +269,8 @@ TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
   std::vector<std::string> seen;
   bool answered = false, picked = false;
   int clicks = 0;
-  for (int passes = 0; passes < 40000 && engine->GetState() != 255 && !engine->IsStopped();
-       ++passes) {
+  bool ended = false;
+  for (int passes = 0; passes < 40000 && !ended && !engine->IsStopped(); ++passes) {
     Passes(1);
     switch (engine->GetState()) {
       case -10:  // a click wait in the dialogue
@@ -304,12 +304,18 @@ TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
         seen.push_back("end");
         EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("end"), "end"), 0);
         Click(neutral);
+        ended = true;
         break;
       default:
         break;
     }
   }
-  ASSERT_EQ(engine->GetState(), 255) << "the game never ended (" << clicks << " clicks)";
+  ASSERT_TRUE(ended) << "the game never ended (" << clicks << " clicks)";
+  // The end goes back to the title, and from there (without a title screen) into the story.
+  Passes(20);
+  EXPECT_FALSE(engine->IsStopped());
+  EXPECT_TRUE(engine->GetScenarioName() == "TITLE.qsx" || g_mainWnd->m_display->IsMoviePlaying())
+      << engine->GetScenarioName();
   EXPECT_EQ(engine->GetVars()->Get(10), c.answer);
   EXPECT_EQ(engine->GetVars()->Get(20), c.area);
   EXPECT_EQ(seen, (std::vector<std::string>{"answer", "river", "area", "end"}));

@@ -24,7 +24,7 @@ bool MakeFolder(const std::string& path) {
 }
 
 // The waits: the background picture and the line shown (none for the end). The lines are
-// start.qss's messages as they stand there.
+// story.qss's messages as they stand there.
 struct Checkpoint {
   const char* name;
   const char* picture;
@@ -51,7 +51,7 @@ std::vector<SamplePicture> DrawSamplePictures() {
   return all;
 }
 
-bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
+bool WriteSampleGame(const std::string& folder, const std::vector<SampleScenario>& scenarios,
                      std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
@@ -73,16 +73,19 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
   pictures.push_back(PackFileSpec{"MSGMASK.pxm", sample_window::MakeButtonMask()});
   // The frame movie lies with the pictures.
   pictures.push_back(PackFileSpec{"OPENING.Rvm", MakeSampleMovie()});
-  std::string assembly;
-  std::vector<uint8_t> start = BuildQsx(scenarioSource, &assembly);
-  if (start.empty()) return fail("START: " + assembly);
+  std::vector<PackFileSpec> scenarioFiles;
+  for (const SampleScenario& scenario : scenarios) {
+    std::string assembly;
+    std::vector<uint8_t> qsx = BuildQsx(scenario.source, &assembly);
+    if (qsx.empty()) return fail(scenario.name + ": " + assembly);
+    scenarioFiles.push_back(PackFileSpec{scenario.name + ".qsx", std::move(qsx)});
+  }
 
   std::vector<uint8_t> pack;
   std::string packError;
   if (!BuildZkPack(pictures, PackOrder::sorted, &pack, &packError)) return fail(packError);
   if (!WriteBytesToFile(base + "PXM", pack)) return fail("cannot write " + base + "PXM");
-  if (!BuildZkPack({PackFileSpec{"START.qsx", start}}, PackOrder::sorted, &pack, &packError))
-    return fail(packError);
+  if (!BuildZkPack(scenarioFiles, PackOrder::sorted, &pack, &packError)) return fail(packError);
   if (!WriteBytesToFile(base + "QSX", pack)) return fail("cannot write " + base + "QSX");
   // The sounds, each pack with its files.
   std::map<std::string, std::vector<PackFileSpec>> soundPacks;

@@ -1,5 +1,5 @@
-// The sample game that the build makes: pictures and sounds made here in code, the START
-// scenario assembled from sample/start.qss, packed into the folder layout the engine reads; and
+// The sample game that the build makes: pictures and sounds made here in code, the
+// scenarios assembled from sample/*.qss, packed into the folder layout the engine reads; and
 // the pictures the game shows at its waits, for the checks that play it.
 #pragma once
 
@@ -14,16 +14,23 @@
 // message window's frames); the screens' pictures and the movie are added by WriteSampleGame.
 std::vector<SamplePicture> DrawSamplePictures();
 
+// A scenario of the game: its name in the scenario pack without extension ("START") and its
+// source in the assembler's text form (tools/lib/QsxAssembler.h).
+struct SampleScenario {
+  std::string name;
+  std::string source;
+};
+
 // Writes the game into `folder` (made when missing): the setup file "MOLDAN.SUF", the scenario
-// pack "QSX" with START assembled from `scenarioSource`, the picture pack "PXM" (pictures,
-// the screens' pictures and masks, the layout mask, the frame movie "OPENING.Rvm"), and the
-// sound packs "WMSC" (music), "SE" (effects and interface sounds) and "VOICE" (voice lines).
-// False with *error on failure.
-bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
+// pack "QSX" with the scenarios assembled (START first of them), the picture pack "PXM"
+// (pictures, the screens' pictures and masks, the layout masks, the frame movie "OPENING.Rvm"),
+// and the sound packs "WMSC" (music), "SE" (effects and interface sounds) and "VOICE" (voice
+// lines). False with *error on failure.
+bool WriteSampleGame(const std::string& folder, const std::vector<SampleScenario>& scenarios,
                      std::string* error);
 
 // The places where the game waits, by name, with the 800x600 picture the window shows there as
-// B, G, R, 0 bytes (keep them in step with sample/start.qss: the backgrounds, the window's
+// B, G, R, 0 bytes (keep them in step with sample/story.qss: the backgrounds, the window's
 // place and the texts of the lines below are the scenario's):
 //   "dialogue"   the first line of the dialogue, over the town
 //   "answer0"    the first line after the answer "丘で夕焼けを見る", over the sky

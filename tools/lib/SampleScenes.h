@@ -1,5 +1,5 @@
 // The sample game's story pictures, drawn in code, with the places the scenario
-// (sample/start.qss) and the checks need: the lanterns and the moon the player picks from on the
+// (sample/story.qss) and the checks need: the lanterns and the moon the player picks from on the
 // river.
 #pragma once
 
