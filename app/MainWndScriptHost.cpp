@@ -127,26 +127,13 @@ void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
 }
 
-bool CMainWndScriptSystem::IsAnyScreenOpen() {
-  // [screen manager: whether a system screen is open]
-  return false;
-}
-
-void CMainWndScriptSystem::NotifyScreensGameLoaded() {
-  // [screen manager: the game has started]
-}
-
-void CMainWndScriptSystem::ClearCursorOverride() {
-  if (m_window.m_cursorSet) m_window.m_cursorSet->ClearOverride();
-}
-
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
       m_movie(window),
       m_text(window),
       m_sound(window),
-      m_system(window) {}
+      m_system(window, m_archive) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;
 
