@@ -220,6 +220,7 @@ int32_t CMainWnd::OnCreate() {
   // needed: without screens nothing opens).
   m_screenManager = new CSystemScreenManager(m_screenHost->Services(), &m_screenHost->manager,
                                              &CScreenSaves::None());
+  m_screenManager->SetGame(&m_screenHost->game);
   m_screenManager->Create();
   // The game clock starts; the effect and voice channels take their levels.
   g_gameClock.Start();

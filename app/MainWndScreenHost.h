@@ -3,6 +3,7 @@
 // archive, and the window's cursor, repaints and message-window hover for the manager.
 #pragma once
 
+#include "app/MainWndScreenGame.h"
 #include "screens/ScreenManagerHost.h"
 #include "ui/ScreenServices.h"
 
@@ -81,14 +82,15 @@ class CMainWndScreenManagerHost final : public CScreenManagerHost {
   CMainWnd* m_window;
 };
 
-// All four, owned by the main window for the manager's life.
+// All of them, owned by the main window for the manager's life.
 struct CMainWndScreenHost {
   explicit CMainWndScreenHost(CMainWnd* window)
-      : display(window), screenWindow(window), sound(window), manager(window) {}
+      : display(window), screenWindow(window), sound(window), manager(window), game(window) {}
   ScreenServices Services() { return ScreenServices::Make(&display, &screenWindow, &sound, nullptr); }
 
   CMainWndScreenDisplay display;
   CMainWndScreenWindow screenWindow;
   CMainWndScreenSound sound;
   CMainWndScreenManagerHost manager;
+  CMainWndScreenGame game;
 };

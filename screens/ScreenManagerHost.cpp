@@ -19,6 +19,9 @@ class CNoScreenSaves final : public CScreenSaves {
   bool ReadSlotTime(int32_t, SlotSaveTime&) override { return false; }
   bool ReadSlotTexts(int32_t, uint8_t*) override { return false; }
   size_t ReadSlotThumbnail(int32_t, uint8_t*, size_t) override { return 0; }
+  int32_t FindLatestSlot() override { return -1; }
+  bool SaveSlot(int32_t) override { return false; }
+  bool LoadSlot(int32_t) override { return false; }
 };
 
 bool ReadSlotText(CScreenSaves& saves, int32_t slot, size_t offset, char* out, size_t outSize) {

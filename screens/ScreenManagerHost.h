@@ -55,6 +55,14 @@ class CScreenSaves {
   // Up to size bytes of the slot's thumbnail pixels (112 x 84, B, G, R, top row first) into
   // out; the number of bytes read.
   virtual size_t ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) = 0;
+  // The newest of slots 0-49 by its save time; -1 when none is used.
+  virtual int32_t FindLatestSlot() = 0;
+  // Saves the running game into the slot with a thumbnail of the shown picture; false when it
+  // could not be written (the player has been told).
+  virtual bool SaveSlot(int32_t slot) = 0;
+  // Loads the slot and closes the message window's text and choices; false, with the running
+  // game unchanged and the player told, when the slot cannot be loaded.
+  virtual bool LoadSlot(int32_t slot) = 0;
 };
 
 // The save-slot readers of the save and load screens. False for a slot that does not exist

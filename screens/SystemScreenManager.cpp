@@ -18,7 +18,10 @@ CSystemScreenManager::CSystemScreenManager(const ScreenServices& services, CScre
     : m_services(ScreenServices::Make(services.display, services.window, services.sound, this)),
       m_host(host ? host : &CScreenManagerHost::None()),
       m_saves(saves ? saves : &CScreenSaves::None()),
-      m_factory(factory ? std::move(factory) : ScreenFactory(MakeScreen)) {
+      m_factory(factory ? std::move(factory)
+                        : ScreenFactory([this](int32_t place, const ScreenServices&) {
+                            return MakeScreen(place, *this);
+                          })) {
   std::fill(std::begin(m_stack), std::end(m_stack), -1);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "graphics/DibSurface.h"
+#include "screens/ScreenGame.h"
 #include "screens/ScreenManagerHost.h"
 #include "ui/ScreenServices.h"
 #include "ui/SystemScreen.h"
@@ -37,14 +38,15 @@ class CSystemScreenManager : public CScreenSurfaces {
       std::function<std::unique_ptr<CSystemScreen>(int32_t place, const ScreenServices& services)>;
 
   // services.surfaces is replaced by the manager itself for its screens.
+  // Without a factory the places get the engine's own screens (MakeScreen).
   CSystemScreenManager(const ScreenServices& services, CScreenManagerHost* host, CScreenSaves* saves,
-                       ScreenFactory factory = MakeScreen);
+                       ScreenFactory factory = nullptr);
   ~CSystemScreenManager() override;
   CSystemScreenManager(const CSystemScreenManager&) = delete;
   CSystemScreenManager& operator=(const CSystemScreenManager&) = delete;
 
-  // The engine's own screens for each place.
-  static std::unique_ptr<CSystemScreen> MakeScreen(int32_t place, const ScreenServices& services);
+  // The engine's own screen for a place, built over this manager (null: the place is empty).
+  static std::unique_ptr<CSystemScreen> MakeScreen(int32_t place, CSystemScreenManager& manager);
 
   // The screens of places 0-6, then the thumbnail strip filled from the save file. False at
   // the first failure.
@@ -102,6 +104,10 @@ class CSystemScreenManager : public CScreenSurfaces {
   int32_t GetTop() const { return m_top; }
   int32_t GetStackEntry(int32_t i) const { return i >= 0 && i < kStackSize ? m_stack[i] : -1; }
   const ScreenServices& GetScreenServices() const { return m_services; }
+  CScreenSaves& GetSaves() const { return *m_saves; }
+  // The running game the slot screens work on; the do-nothing game until one is set.
+  void SetGame(CScreenGame* game) { m_game = game ? game : &CScreenGame::None(); }
+  CScreenGame& GetGame() const { return *m_game; }
 
  private:
   // Opens the place's screen with start (null: its Start) over the shared capture.
@@ -113,6 +119,7 @@ class CSystemScreenManager : public CScreenSurfaces {
   ScreenServices m_services;
   CScreenManagerHost* m_host;
   CScreenSaves* m_saves;
+  CScreenGame* m_game = &CScreenGame::None();
   ScreenFactory m_factory;
   bool m_created = false;
 

@@ -26,3 +26,18 @@ size_t CScreenFakeSaves::ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t si
   std::memcpy(out, it->second.thumbnail.data(), n);
   return n;
 }
+
+bool CScreenFakeSaves::SaveSlot(int32_t slot) {
+  m_calls.push_back("save " + std::to_string(slot));
+  if (m_saveFails) return false;
+  Slot s = m_slots.count(-1) ? m_slots[-1] : Slot{};
+  s.thumbnail = m_nextThumbnail;
+  m_slots[slot] = s;
+  if (slot < 50) m_latest = slot;
+  return true;
+}
+
+bool CScreenFakeSaves::LoadSlot(int32_t slot) {
+  m_calls.push_back("load " + std::to_string(slot));
+  return !m_loadFails && m_slots.count(slot) != 0;
+}

@@ -35,7 +35,16 @@ class CScreenFakeSaves : public CScreenSaves {
   bool ReadSlotTime(int32_t slot, SlotSaveTime& out) override;
   bool ReadSlotTexts(int32_t slot, uint8_t* out160) override;
   size_t ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) override;
+  int32_t FindLatestSlot() override { return m_latest; }
+  // A save stores slot -1's texts and time with m_nextThumbnail, unless m_saveFails.
+  bool SaveSlot(int32_t slot) override;
+  bool LoadSlot(int32_t slot) override;
 
   std::map<int32_t, Slot> m_slots;  // slot -1 may be given too
   std::vector<int32_t> m_thumbnailReads;
+  int32_t m_latest = -1;
+  std::vector<uint8_t> m_nextThumbnail;
+  bool m_saveFails = false;
+  bool m_loadFails = false;
+  std::vector<std::string> m_calls;  // "save 3", "load 3"
 };
