@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/PlatformTypes.h"
 #include "platform/PlatformWindow.h"
@@ -37,6 +38,7 @@ class CMainWndSoundHost;
 class CMainWndSoundFiles;
 struct CMainWndScreenHost;
 class CDibSurface;
+struct ScreenServices;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -128,11 +130,38 @@ class CMainWnd : public CPlatformWindow {
   void OnSysKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) override;
   void OnCommand(uint32_t id);
   void OnToggleFullScreen();
+  // Hides the message window when it is shown, shows it otherwise.
+  void OnToggleMsgWnd();
+  void OnLoadSys();
+  void OnSaveSys();
+  void OnHelp();
+  // 0 toggles skip-all; above 0 Ctrl skip on, below 0 off.
+  void OnSkipCommand(int32_t mode);
+  void OnReadSkipCommand();
+  void OnAutoCommand();
+  void OnBacklogCommand();
+  // The backlog opens when it is allowed and the log holds two pages.
+  void OpenBacklogIfAllowed();
+  void OpenBacklogIfLog();
+  void OnWheelForBacklog(int32_t delta);
+  void OnKeyForBacklog(uint32_t vk);
   // The cursor over the client area: the override or default cursor again.
   void RefreshCursor();
   // The left button or Enter advances: sound waits end, a running movie stops.
   void OnAdvanceClick();
 
+  // --- the AVI movie (MainWndAviMovie.cpp) ---
+  // The player exists and plays (not paused).
+  bool IsAviMovieRunning() const;
+  // Lays the movie's due picture over the canvas and shows it.
+  void ShowAviFrame();
+  // Stops the movie; the game's picture shows again where it was.
+  void StopAviMovie();
+  // Stops it as its end, a click or the title do: the cursor override goes, the instruction
+  // ends when asked, and the window comes back to the front.
+  void EndAviMovie(bool endInstruction);
+  // The movie-event message: a complete or failed movie is ended (and a failed one named).
+  void OnAviMovieEvent();
   // --- choice areas (MainWndChoiceAreas.cpp): the steps of the mouse and key handlers ---
   // Left button down: in choice mode a click picks.
   void ChoiceAreasLButtonDown(PlatformPoint point);
@@ -220,6 +249,7 @@ class CMainWnd : public CPlatformWindow {
   CImageArchive* m_imageArchive = nullptr;
   CDisplay* m_display = nullptr;
   CDShowPlayer* m_dshowPlayer = nullptr;
+  std::vector<uint8_t> m_aviPixels;  // the movie picture buffer handed between player and window
   CCdAudio* m_cdAudio = nullptr;
   CMixer* m_mixer = nullptr;
   const void* m_accelerators = nullptr;  // the table is built in; see PreTranslateEvent
@@ -248,6 +278,8 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMainWndDisplayHost> m_displayHost;
   std::unique_ptr<CMainWndSoundHost> m_soundHost;
   std::unique_ptr<CMainWndMessageWindowHost> m_messageWindowHost;
+  // What the message window's button bar draws and sounds with (the screens' own services).
+  std::unique_ptr<ScreenServices> m_messageWindowServices;
   std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
   std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
   std::unique_ptr<CMainWndScreenHost> m_screenHost;

@@ -41,6 +41,8 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   void EndInstruction() override;
   void SetRunEnabled(uint8_t on) override;
   int32_t GetVariable(int32_t index) override;
+  void SetVariable(int32_t index, int32_t value) override;
+  uint32_t Random() override;
   int32_t EvaluateValue(uint32_t word) override;
   void SetSaveTitle(const char* text) override;
   void SetSaveSubtitle(const char* text) override;
@@ -68,6 +70,19 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   bool IsClickStopsSkip() override;
   void SendCommand(uint32_t id) override;
   void PostClose() override;
+  bool IsKeyHeld() override;
+  void PlaySystemSound(const char* name) override;
+  void OpenMenuScreen() override;
+  void OpenOptionsScreen() override;
+  void OpenBacklogScreen() override;
+  void OpenLoadScreen() override;
+  void OpenSaveScreen() override;
+  bool OpenConfirmScreen(int32_t type, const char* question, ConfirmCallback callback,
+                         void* userData) override;
+  void SetLoadSaveAllowed(uint8_t load, uint8_t save) override;
+  void SetClickLatch() override;
+  void ReturnToTitle() override;
+  // [quick save / quick load: the presence of a quick save, its confirmation and the two actions]
   void CaptureGameSoundState() override;
 
  private:

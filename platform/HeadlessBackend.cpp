@@ -1,5 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/CursorFile.h"
@@ -16,6 +18,7 @@ void CHeadlessBackend::SetTime(uint32_t ms) {
     m_now = ms;
   }
   FireDueTimers();
+  DeliverScheduled();
 }
 
 void CHeadlessBackend::AdvanceTime(uint32_t ms) {
@@ -24,6 +27,46 @@ void CHeadlessBackend::AdvanceTime(uint32_t ms) {
     m_now += ms;
   }
   FireDueTimers();
+  DeliverScheduled();
+}
+
+void CHeadlessBackend::ScheduleEvent(uint32_t atMs, const PlatformEvent& event) {
+  m_scheduled.emplace(atMs, event);
+  DeliverScheduled();
+}
+
+void CHeadlessBackend::DeliverScheduled() {
+  uint32_t now = GetTimeMs();
+  while (!m_scheduled.empty() && TimeReached(now, m_scheduled.begin()->first)) {
+    const PlatformEvent e = m_scheduled.begin()->second;
+    m_scheduled.erase(m_scheduled.begin());
+    auto buttonKey = [](MouseButton b) -> uint32_t {
+      return b == MouseButton::Left ? 1u : b == MouseButton::Right ? 2u : 4u;
+    };
+    switch (e.type) {
+      case PlatformEventType::ButtonDown:
+      case PlatformEventType::ButtonDblClk: SetKeyDown(buttonKey(e.button), true); break;
+      case PlatformEventType::ButtonUp: SetKeyDown(buttonKey(e.button), false); break;
+      case PlatformEventType::KeyDown:
+      case PlatformEventType::SysKeyDown: SetKeyDown(e.vk, true); break;
+      case PlatformEventType::KeyUp:
+      case PlatformEventType::SysKeyUp: SetKeyDown(e.vk, false); break;
+      default: break;
+    }
+    m_events.push_back(e);
+  }
+}
+
+void CHeadlessBackend::SleepUntilEvent(uint32_t timeoutMs) {
+  if (!m_events.empty()) return;
+  uint32_t step = timeoutMs;
+  if (!m_scheduled.empty()) {
+    uint32_t until = m_scheduled.begin()->first - GetTimeMs();
+    if (static_cast<int32_t>(until) >= 0 && until < step) step = until;
+  }
+  ++m_sleepCount;
+  m_sleptMs += step;
+  AdvanceTime(step);
 }
 
 void CHeadlessBackend::FireDueTimers() {
@@ -141,8 +184,21 @@ int32_t CHeadlessBackend::SetFullScreen(bool fullScreen) {
   return 0;
 }
 
-void CHeadlessBackend::PresentCanvas(const uint8_t*, int32_t, const PlatformRect& rect) {
+void CHeadlessBackend::PresentCanvas(const uint8_t* pixels, int32_t pitch, const PlatformRect& rect) {
   m_presents.push_back(rect);
+  if (m_screen.empty() || !pixels) return;
+  for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, kClientHeight); ++y) {
+    int32_t left = std::max(rect.left, 0), right = std::min(rect.right, kClientWidth);
+    if (right <= left) break;
+    std::memcpy(&m_screen[(static_cast<size_t>(y) * kClientWidth + left) * 4],
+                pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(left) * 4,
+                static_cast<size_t>(right - left) * 4);
+  }
+}
+
+void CHeadlessBackend::KeepScreen(bool keep) {
+  if (keep) m_screen.assign(static_cast<size_t>(kClientWidth) * kClientHeight * 4, 0);
+  else m_screen.clear();
 }
 
 bool CHeadlessBackend::PollEvent(PlatformEvent& event) {
@@ -154,6 +210,7 @@ bool CHeadlessBackend::PollEvent(PlatformEvent& event) {
 
 bool CHeadlessBackend::HasPendingEvent() {
   if (m_passHook) m_passHook();
+  DeliverScheduled();
   return !m_events.empty();
 }
 

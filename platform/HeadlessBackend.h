@@ -30,6 +30,10 @@ class CHeadlessBackend : public CPlatformBackend {
   void SetTime(uint32_t ms);
   void AdvanceTime(uint32_t ms);  // also fires due one-shot timers
   void PushEvent(const PlatformEvent& event);
+  // Queues the event when the virtual clock reaches `atMs`; button and key events then also
+  // set the key state (down for a press, up for a release), as the machine would.
+  void ScheduleEvent(uint32_t atMs, const PlatformEvent& event);
+  bool HasScheduledEvents() const { return !m_scheduled.empty(); }
   void SetKeyDown(uint32_t vk, bool down);
   void SetMouseButtonsSwapped(bool swapped) { m_swapped = swapped; }
   void SetCursorPosition(PlatformPoint p) { m_cursorPos = p; }
@@ -52,6 +56,10 @@ class CHeadlessBackend : public CPlatformBackend {
   // --- what the test reads ---
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return m_boxes; }
   const std::vector<PlatformRect>& Presents() const { return m_presents; }
+  // With KeepScreen on, every present also copies its rectangle into an 800x600 picture of the
+  // screen (4 bytes a pixel, as the canvas), so tests can read what was shown.
+  void KeepScreen(bool keep);
+  const std::vector<uint8_t>& Screen() const { return m_screen; }
   const std::vector<std::string>& BringToFrontRequests() const { return m_frontRequests; }
   const std::string& WindowCaption() const { return m_caption; }
   bool IsWindowBordered() const { return m_bordered; }
@@ -95,6 +103,11 @@ class CHeadlessBackend : public CPlatformBackend {
   bool HasPendingEvent() override;
   bool IsClosePending() override;
   bool WaitForEvent(uint32_t timeoutMs) override;
+  // Advances the virtual clock by timeoutMs, or only to the next scheduled event.
+  void SleepUntilEvent(uint32_t timeoutMs) override;
+  // How often the loop slept and for how long in all.
+  uint32_t SleepCount() const { return m_sleepCount; }
+  uint32_t SleptMs() const { return m_sleptMs; }
   void WakeUp() override {}
   bool IsKeyDown(uint32_t vk) override;
   bool AreMouseButtonsSwapped() override { return m_swapped; }
@@ -122,6 +135,7 @@ class CHeadlessBackend : public CPlatformBackend {
     SystemCursor kind;
   };
   void FireDueTimers();
+  void DeliverScheduled();
 
   std::mutex m_timerLock;
   uint32_t m_now = 0;
@@ -129,6 +143,9 @@ class CHeadlessBackend : public CPlatformBackend {
   std::map<uint32_t, Timer> m_timers;
 
   std::deque<PlatformEvent> m_events;
+  std::multimap<uint32_t, PlatformEvent> m_scheduled;  // by virtual time
+  uint32_t m_sleepCount = 0;
+  uint32_t m_sleptMs = 0;
   std::set<uint32_t> m_keysDown;
   bool m_swapped = false;
   PlatformPoint m_cursorPos{-1, -1};
@@ -158,6 +175,7 @@ class CHeadlessBackend : public CPlatformBackend {
   std::string m_caption;
   IconHandle m_icon = nullptr;
   std::vector<PlatformRect> m_presents;
+  std::vector<uint8_t> m_screen;
 
   std::map<CursorHandle, FakeCursor> m_cursors;
   uintptr_t m_nextCursor = 0x1000;
