@@ -5,6 +5,8 @@
 
 #include "graphics/ImageDecoder.h"
 #include "tools/lib/SampleArt.h"
+#include "tools/lib/SampleScenes.h"
+#include "tools/lib/ScreenPictureBuilder.h"
 
 namespace {
 
@@ -56,6 +58,150 @@ void LabelParts(SamplePicture& p, uint32_t first, uint32_t last, const std::stri
   }
 }
 
+// Button looks by state: 0 normal, 1 hover, 2 pressed, 3 disabled.
+struct ButtonLook {
+  Rgb fill;
+  int alpha;  // of the fill over what lies behind
+  Rgb edge;
+  Rgb text;
+};
+const ButtonLook kLooks[4] = {{{30, 40, 90}, 170, {200, 210, 240}, {240, 240, 250}},
+                              {{70, 100, 180}, 210, {255, 255, 255}, {255, 255, 255}},
+                              {{230, 180, 70}, 230, {255, 230, 160}, {40, 30, 10}},
+                              {{40, 40, 50}, 200, {90, 90, 100}, {110, 110, 120}}};
+
+// A button picture at (x, y) of dst: the part of `behind` at the button's place on the screen,
+// the state's fill blended over it, a border and the label.
+void DrawScreenButton(SamplePicture& dst, int32_t x, int32_t y, const SurfaceRect& place,
+                      const SamplePicture* behind, const char* label, int32_t state) {
+  const ButtonLook& look = kLooks[state];
+  if (behind) CopyRect(dst, x, y, *behind, place);
+  else FillRect(dst, x, y, place.Width(), place.Height(), Rgb{0, 0, 0}, 255);
+  for (int32_t yy = 0; yy < place.Height(); ++yy)
+    for (int32_t xx = 0; xx < place.Width(); ++xx) {
+      bool edge = xx < 2 || yy < 2 || xx >= place.Width() - 2 || yy >= place.Height() - 2;
+      Blend(dst, x + xx, y + yy, edge ? look.edge : look.fill, edge ? 255 : look.alpha);
+      dst.bgra[(size_t(y + yy) * dst.width + x + xx) * 4 + 3] = 255;
+    }
+  int32_t h = place.Height() >= 40 ? 20 : 16;
+  int32_t w = LabelWidth(label, h, true);
+  DrawLabel(dst, x + (place.Width() - w) / 2, y + (place.Height() - h) / 2, label, h, look.text,
+            true, state < 2);
+}
+
+ImagePartEntry PartAt(const SurfaceRect& place, int32_t srcX, int32_t srcY) {
+  return ImagePartEntry{int16_t(place.left), int16_t(place.top), int16_t(srcX), int16_t(srcY),
+                        int16_t(place.Width()), int16_t(place.Height())};
+}
+
+SamplePicture Blank(const char* name, int32_t w, int32_t h) {
+  SamplePicture p = MakePicture(name, w, h);
+  p.withAlpha = true;
+  p.withParts = true;
+  FillRect(p, 0, 0, w, h, Rgb{0, 0, 0}, 0);
+  p.parts.push_back(ImagePartEntry{});  // parts are numbered from 1
+  return p;
+}
+
+const char* const kTitleLabels[5] = {"はじめから", "つづきから", "", "設定", "終了"};
+
+void AddTitle(ScreenPictureFiles& files) {
+  using sample_screens::TitleButton;
+  // The two pictures the first opening fades through, then the title itself.
+  SamplePicture logo = MakePicture("tit_0.pxq", 800, 600);
+  FillRect(logo, 0, 0, 800, 600, Rgb{8, 8, 16});
+  DrawLabelCentred(logo, {0, 250, 800, 310}, "QUORVANE", 48, Rgb{235, 235, 245}, true);
+  FillRect(logo, 300, 320, 200, 2, Rgb{200, 160, 80});
+  DrawLabelCentred(logo, {0, 330, 800, 360}, "visual novel engine", 18, Rgb{160, 160, 180});
+  files["tit_0.pxq"] = EncodeSamplePicture(logo);
+
+  SamplePicture title = sample_scenes::DrawScenePicture("NIGHT0");
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) Blend(title, x, y, Rgb{0, 0, 20}, 70);
+  DrawLabel(title, 60, 110, "灯籠の夜", 64, Rgb{250, 236, 200}, true);
+  DrawLabel(title, 66, 190, "Quorvane sample game", 20, Rgb{200, 210, 240});
+  SamplePicture glow = title;
+  glow.name = "tit_1.pxq";
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) Blend(glow, x, y, Rgb{0, 0, 0}, 150);
+  files["tit_1.pxq"] = EncodeSamplePicture(glow);
+
+  // Parts 1 + i normal, 6 + i hover, 11 + i pressed, each drawn over the title at its place.
+  SamplePicture parts = Blank("tit_p.pxq", 480, 200);
+  for (int32_t s = 0; s < 3; ++s)
+    for (int32_t b = 0; b < 5; ++b) {
+      if (b == 2) {  // the extra button: a dot of the title's own corner
+        CopyRect(parts, s * 160, b * 40, title, {0, 0, 1, 1});
+        parts.parts.push_back(PartAt({0, 0, 1, 1}, s * 160, b * 40));
+        continue;
+      }
+      DrawScreenButton(parts, s * 160, b * 40, TitleButton(b), &title, kTitleLabels[b], s);
+      parts.parts.push_back(PartAt(TitleButton(b), s * 160, b * 40));
+    }
+  files["tit_p.pxq"] = EncodeSamplePicture(parts);
+  // The title shows its buttons in their normal state.
+  title.name = "tit_h.pxq";
+  for (int32_t b = 0; b < 5; ++b)
+    if (b != 2) CopyRect(title, TitleButton(b).left, TitleButton(b).top, parts,
+                         {0, b * 40, TitleButton(b).Width(), b * 40 + TitleButton(b).Height()});
+  files["tit_h.pxq"] = EncodeSamplePicture(title);
+  CHitMaskBuilder mask;
+  for (int32_t b = 0; b < 5; ++b)
+    if (b != 2) mask.AddButton(TitleButton(b), uint8_t(b));
+  files["tit_s.PXM"] = mask.BuildPxm();
+}
+
+void AddMenu(ScreenPictureFiles& files) {
+  using sample_screens::MenuButton;
+  // Parts 1 + 4b + s for the states normal, hover, pressed and disabled.
+  const char* const labels[5] = {"セーブ", "ロード", "設定", "履歴", "閉じる"};
+  SamplePicture parts = Blank("MENU.pxq", 400, 200);
+  for (int32_t b = 0; b < 5; ++b)
+    for (int32_t s = 0; s < 4; ++s) {
+      DrawScreenButton(parts, s * 100, b * 40, MenuButton(b), nullptr, labels[b], s);
+      parts.parts.push_back(PartAt(MenuButton(b), s * 100, b * 40));
+    }
+  files["MENU.pxq"] = EncodeSamplePicture(parts);
+  CHitMaskBuilder mask;
+  for (int32_t b = 0; b < 5; ++b) mask.AddButton(MenuButton(b), uint8_t(b));
+  files["menu_s.PXM"] = mask.BuildPxm();
+}
+
+void AddConfirm(ScreenPictureFiles& files) {
+  using namespace sample_screens;
+  // Each question: the panel with its text, part 1, on a clear screen.
+  const struct {
+    const char* file;
+    const char* text;
+  } questions[] = {{"end_k.pxq", "ゲームを終了しますか？"},
+                   {"tit_k.pxq", "タイトルに戻りますか？"},
+                   {"q_save.pxq", "クイックセーブしました。"},
+                   {"q_load.pxq", "クイックロードしますか？"}};
+  for (const auto& q : questions) {
+    SamplePicture p = Blank(q.file, 800, 600);
+    FrameRect(p, kConfirmPanel, Rgb{24, 30, 70}, Rgb{200, 210, 240}, 3, 255);
+    DrawLabelCentred(p, {kConfirmPanel.left, kConfirmPanel.top + 40, kConfirmPanel.right,
+                         kConfirmPanel.top + 90},
+                     q.text, 24, Rgb{245, 245, 255}, true);
+    p.parts.push_back(PartAt(kConfirmPanel, kConfirmPanel.left, kConfirmPanel.top));
+    files[q.file] = EncodeSamplePicture(p);
+  }
+  // Parts 1-3 yes and 4-6 no in the states normal, hover and pressed.
+  SamplePicture buttons = Blank("kakunin.pxq", 300, 80);
+  const SurfaceRect places[2] = {kConfirmYes, kConfirmNo};
+  const char* const labels[2] = {"はい", "いいえ"};
+  for (int32_t b = 0; b < 2; ++b)
+    for (int32_t s = 0; s < 3; ++s) {
+      DrawScreenButton(buttons, s * 100, b * 40, places[b], nullptr, labels[b], s);
+      buttons.parts.push_back(PartAt(places[b], s * 100, b * 40));
+    }
+  files["kakunin.pxq"] = EncodeSamplePicture(buttons);
+  CHitMaskBuilder mask;
+  mask.AddButton(kConfirmYes, 0);
+  mask.AddButton(kConfirmNo, 1);
+  files["kak_mask.PXM"] = mask.BuildPxm();
+}
+
 void LabelSlotScreens(ScreenPictureFiles& files) {
   Relabel(files, "sl_p.pxq", [](SamplePicture& p) {
     for (uint32_t tab = 0; tab < 5; ++tab)
@@ -98,8 +244,27 @@ void LabelOptions(ScreenPictureFiles& files) {
 
 }  // namespace
 
+namespace sample_screens {
+
+SurfaceRect TitleButton(int32_t button) {
+  static const int32_t rows[5] = {0, 1, -1, 2, 3};
+  if (button < 0 || button >= 5 || rows[button] < 0) return {0, 0, 0, 0};
+  const int32_t y = 330 + 54 * rows[button];
+  return {560, y, 720, y + 40};
+}
+
+SurfaceRect MenuButton(int32_t button) {
+  const int32_t y = 150 + 56 * button + (button == 4 ? 16 : 0);
+  return {520, y, 620, y + 40};
+}
+
+}  // namespace sample_screens
+
 ScreenPictureFiles MakeSampleScreenPictures() {
   ScreenPictureFiles files;
+  AddTitle(files);
+  AddMenu(files);
+  AddConfirm(files);
   AddSlotScreenPictures(files);
   AddBacklogPictures(files);
   AddOptionsPictures(files);
