@@ -107,12 +107,13 @@ bool WriteSampleGame(const std::string& folder, const std::vector<SampleScenario
 }
 
 std::vector<std::string> SampleCheckpoints() {
-  std::vector<std::string> names;
+  std::vector<std::string> names = {"title"};
   for (const Checkpoint& c : kCheckpoints) names.push_back(c.name);
   return names;
 }
 
 std::vector<uint8_t> ComputeSampleCheckpoint(const std::string& name) {
+  if (name == "title") return OpaqueBgrx(sample_screens::DrawTitlePicture());
   for (const Checkpoint& c : kCheckpoints) {
     if (name != c.name) continue;
     std::vector<uint8_t> bgrx = OpaqueBgrx(scenes::DrawScenePicture(c.picture));

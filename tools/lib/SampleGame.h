@@ -32,6 +32,7 @@ bool WriteSampleGame(const std::string& folder, const std::vector<SampleScenario
 // The places where the game waits, by name, with the 800x600 picture the window shows there as
 // B, G, R, 0 bytes (keep them in step with sample/story.qss: the backgrounds, the window's
 // place and the texts of the lines below are the scenario's):
+//   "title"      the title screen with its buttons (none under the cursor)
 //   "dialogue"   the first line of the dialogue, over the town
 //   "answer0"    the first line after the answer "丘で夕焼けを見る", over the sky
 //   "answer1"    the first line after the answer "町の屋台を回る", over the stalls

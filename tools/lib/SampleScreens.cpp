@@ -105,28 +105,9 @@ SamplePicture Blank(const char* name, int32_t w, int32_t h) {
 
 const char* const kTitleLabels[5] = {"はじめから", "つづきから", "", "設定", "終了"};
 
-void AddTitle(ScreenPictureFiles& files) {
+// Parts 1 + i normal, 6 + i hover, 11 + i pressed, each drawn over the title at its place.
+SamplePicture DrawTitleButtons(const SamplePicture& title) {
   using sample_screens::TitleButton;
-  // The two pictures the first opening fades through, then the title itself.
-  SamplePicture logo = MakePicture("tit_0.pxq", 800, 600);
-  FillRect(logo, 0, 0, 800, 600, Rgb{8, 8, 16});
-  DrawLabelCentred(logo, {0, 250, 800, 310}, "QUORVANE", 48, Rgb{235, 235, 245}, true);
-  FillRect(logo, 300, 320, 200, 2, Rgb{200, 160, 80});
-  DrawLabelCentred(logo, {0, 330, 800, 360}, "visual novel engine", 18, Rgb{160, 160, 180});
-  files["tit_0.pxq"] = EncodeSamplePicture(logo);
-
-  SamplePicture title = sample_scenes::DrawScenePicture("NIGHT0");
-  for (int32_t y = 0; y < 600; ++y)
-    for (int32_t x = 0; x < 800; ++x) Blend(title, x, y, Rgb{0, 0, 20}, 70);
-  DrawLabel(title, 60, 110, "灯籠の夜", 64, Rgb{250, 236, 200}, true);
-  DrawLabel(title, 66, 190, "Quorvane sample game", 20, Rgb{200, 210, 240});
-  SamplePicture glow = title;
-  glow.name = "tit_1.pxq";
-  for (int32_t y = 0; y < 600; ++y)
-    for (int32_t x = 0; x < 800; ++x) Blend(glow, x, y, Rgb{0, 0, 0}, 150);
-  files["tit_1.pxq"] = EncodeSamplePicture(glow);
-
-  // Parts 1 + i normal, 6 + i hover, 11 + i pressed, each drawn over the title at its place.
   SamplePicture parts = Blank("tit_p.pxq", 480, 200);
   for (int32_t s = 0; s < 3; ++s)
     for (int32_t b = 0; b < 5; ++b) {
@@ -138,13 +119,50 @@ void AddTitle(ScreenPictureFiles& files) {
       DrawScreenButton(parts, s * 160, b * 40, TitleButton(b), &title, kTitleLabels[b], s);
       parts.parts.push_back(PartAt(TitleButton(b), s * 160, b * 40));
     }
-  files["tit_p.pxq"] = EncodeSamplePicture(parts);
-  // The title shows its buttons in their normal state.
+  return parts;
+}
+
+// The title shows its buttons in their normal state.
+SamplePicture WithNormalButtons(SamplePicture title, const SamplePicture& parts) {
+  using sample_screens::TitleButton;
   title.name = "tit_h.pxq";
   for (int32_t b = 0; b < 5; ++b)
-    if (b != 2) CopyRect(title, TitleButton(b).left, TitleButton(b).top, parts,
-                         {0, b * 40, TitleButton(b).Width(), b * 40 + TitleButton(b).Height()});
-  files["tit_h.pxq"] = EncodeSamplePicture(title);
+    if (b != 2)
+      CopyRect(title, TitleButton(b).left, TitleButton(b).top, parts,
+               {0, b * 40, TitleButton(b).Width(), b * 40 + TitleButton(b).Height()});
+  return title;
+}
+
+// The title's picture without its buttons: the river at night, darker, with the game's name.
+SamplePicture DrawTitleBackground() {
+  SamplePicture title = sample_scenes::DrawScenePicture("NIGHT0");
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) Blend(title, x, y, Rgb{0, 0, 20}, 70);
+  DrawLabel(title, 60, 110, "灯籠の夜", 64, Rgb{250, 236, 200}, true);
+  DrawLabel(title, 66, 190, "Quorvane sample game", 20, Rgb{200, 210, 240});
+  return title;
+}
+
+void AddTitle(ScreenPictureFiles& files) {
+  using sample_screens::TitleButton;
+  // The two pictures the first opening fades through, then the title itself.
+  SamplePicture logo = MakePicture("tit_0.pxq", 800, 600);
+  FillRect(logo, 0, 0, 800, 600, Rgb{8, 8, 16});
+  DrawLabelCentred(logo, {0, 250, 800, 310}, "QUORVANE", 48, Rgb{235, 235, 245}, true);
+  FillRect(logo, 300, 320, 200, 2, Rgb{200, 160, 80});
+  DrawLabelCentred(logo, {0, 330, 800, 360}, "visual novel engine", 18, Rgb{160, 160, 180});
+  files["tit_0.pxq"] = EncodeSamplePicture(logo);
+
+  SamplePicture title = DrawTitleBackground();
+  SamplePicture glow = title;
+  glow.name = "tit_1.pxq";
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) Blend(glow, x, y, Rgb{0, 0, 0}, 150);
+  files["tit_1.pxq"] = EncodeSamplePicture(glow);
+
+  SamplePicture parts = DrawTitleButtons(title);
+  files["tit_p.pxq"] = EncodeSamplePicture(parts);
+  files["tit_h.pxq"] = EncodeSamplePicture(WithNormalButtons(title, parts));
   CHitMaskBuilder mask;
   for (int32_t b = 0; b < 5; ++b)
     if (b != 2) mask.AddButton(TitleButton(b), uint8_t(b));
@@ -251,6 +269,11 @@ SurfaceRect TitleButton(int32_t button) {
   if (button < 0 || button >= 5 || rows[button] < 0) return {0, 0, 0, 0};
   const int32_t y = 330 + 54 * rows[button];
   return {560, y, 720, y + 40};
+}
+
+SamplePicture DrawTitlePicture() {
+  SamplePicture title = DrawTitleBackground();
+  return WithNormalButtons(title, DrawTitleButtons(title));
 }
 
 SurfaceRect MenuButton(int32_t button) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/SurfaceTypes.h"
+#include "tools/lib/SampleArt.h"
 #include "tools/lib/SlotScreenPictures.h"
 
 namespace sample_screens {
@@ -14,6 +15,8 @@ namespace sample_screens {
 // The title's buttons 0 start, 1 load, 3 options and 4 quit in a column at the right; the
 // extra button (2) is not shown and has no place in the mask.
 SurfaceRect TitleButton(int32_t button);
+// The title as it waits for the player: its picture with the buttons in their normal state.
+SamplePicture DrawTitlePicture();
 // The menu's buttons 0 save, 1 load, 2 options, 3 backlog and 4 close; the first four slide in
 // from the right.
 SurfaceRect MenuButton(int32_t button);
