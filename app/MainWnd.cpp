@@ -43,7 +43,8 @@ int32_t QuitConfirmCallback(int32_t answer, void* window) {
     if (wnd) wnd->m_closing = 1;
     PostAppMessage(kMsgClose);
   } else if (wnd && wnd->m_scriptEngine) {
-    // [script engine: swallow the click that answered]
+    // The click that answered does not also end a click wait.
+    wnd->m_scriptEngine->m_waitArmed = 1;
   }
   return 1;
 }
@@ -199,7 +200,8 @@ int32_t CMainWnd::OnCreate() {
   // The system-screen manager with its screens and the thumbnail strip (its result is not
   // needed: without screens nothing opens).
   m_screenManager = new CSystemScreenManager(m_screenHost->Services(), &m_screenHost->manager,
-                                             &CScreenSaves::None());
+                                             &m_screenHost->saves);
+  m_screenManager->SetMovie(&m_screenHost->movie);
   m_screenManager->Create();
   // The game clock starts; the effect and voice channels take their levels.
   g_gameClock.Start();
@@ -232,8 +234,11 @@ bool CMainWnd::OnSetCursor(uint8_t inClient) {
 }
 
 void CMainWnd::OnClose() {
-  if (!m_closing && m_dshowPlayer) {
-    // (With the other movie player built, the quit question of the confirm screen goes here.)
+  if (!m_closing && m_screenManager && m_screenManager->GetMovie().IsPlayerIdle()) {
+    // The player is asked first; a close while the question shows is ignored.
+    if (IsScreenOpen(CSystemScreenManager::kConfirm)) return;
+    SetScreenType(CSystemScreenManager::kConfirm, 1);
+    if (OpenConfirmScreen(SjisText("ゲームを終了しますか？"), QuitConfirmCallback, this)) return;
   }
   m_closing = 1;
   DestroyWindow();

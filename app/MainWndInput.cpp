@@ -119,7 +119,8 @@ void CMainWnd::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
 void CMainWnd::OnKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) {
   if (g_input) g_input->Release(vk);
   if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnKeyUp(vk, repeat, flags); })) return;
-  // [quick save and load, message window keys, skip, Enter click, Esc, backlog]
+  if (OnQuickSaveLoadKey(vk)) return;
+  // [message window keys, skip, Enter click, Esc, backlog]
 }
 
 // Keys held with Alt get the default processing only.

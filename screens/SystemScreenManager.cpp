@@ -18,7 +18,10 @@ CSystemScreenManager::CSystemScreenManager(const ScreenServices& services, CScre
     : m_services(ScreenServices::Make(services.display, services.window, services.sound, this)),
       m_host(host ? host : &CScreenManagerHost::None()),
       m_saves(saves ? saves : &CScreenSaves::None()),
-      m_factory(factory ? std::move(factory) : ScreenFactory(MakeScreen)) {
+      m_factory(factory ? std::move(factory)
+                        : ScreenFactory([this](int32_t place, const ScreenServices&) {
+                            return MakeScreen(place);
+                          })) {
   std::fill(std::begin(m_stack), std::end(m_stack), -1);
 }
 
@@ -107,10 +110,12 @@ bool CSystemScreenManager::Open(int32_t place, const std::function<bool(CSystemS
 
 bool CSystemScreenManager::OpenConfirm(const char* textSjis, ConfirmCallback callback,
                                        void* userData) {
-  return Open(kConfirm, [&](CSystemScreen& s) {
+  const bool opened = Open(kConfirm, [&](CSystemScreen& s) {
     auto* confirm = dynamic_cast<CConfirmPlace*>(&s);
     return confirm ? confirm->Open(textSjis, callback, userData) : s.Start();
   });
+  if (!opened && callback) callback(0, userData);
+  return opened;
 }
 
 bool CSystemScreenManager::OpenTitle(int32_t resultVariable) {

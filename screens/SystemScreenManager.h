@@ -10,6 +10,7 @@
 
 #include "graphics/DibSurface.h"
 #include "screens/ScreenManagerHost.h"
+#include "screens/ScreenMovie.h"
 #include "ui/ScreenServices.h"
 #include "ui/SystemScreen.h"
 
@@ -36,15 +37,16 @@ class CSystemScreenManager : public CScreenSurfaces {
   using ScreenFactory =
       std::function<std::unique_ptr<CSystemScreen>(int32_t place, const ScreenServices& services)>;
 
-  // services.surfaces is replaced by the manager itself for its screens.
+  // services.surfaces is replaced by the manager itself for its screens. Without a factory the
+  // places get the engine's own screens (MakeScreen).
   CSystemScreenManager(const ScreenServices& services, CScreenManagerHost* host, CScreenSaves* saves,
-                       ScreenFactory factory = MakeScreen);
+                       ScreenFactory factory = nullptr);
   ~CSystemScreenManager() override;
   CSystemScreenManager(const CSystemScreenManager&) = delete;
   CSystemScreenManager& operator=(const CSystemScreenManager&) = delete;
 
-  // The engine's own screens for each place.
-  static std::unique_ptr<CSystemScreen> MakeScreen(int32_t place, const ScreenServices& services);
+  // The engine's own screen for a place, built over this manager.
+  std::unique_ptr<CSystemScreen> MakeScreen(int32_t place);
 
   // The screens of places 0-6, then the thumbnail strip filled from the save file. False at
   // the first failure.
@@ -58,6 +60,8 @@ class CSystemScreenManager : public CScreenSurfaces {
   bool OpenLoad() { return Open(kLoad, nullptr); }
   bool OpenMenu() { return Open(kMenu, nullptr); }
   bool OpenBacklog() { return Open(kBacklog, nullptr); }
+  // The question of the confirm screen's type. When it cannot open, the callback is answered
+  // no at once, so nobody waits for an answer that never comes.
   bool OpenConfirm(const char* textSjis, ConfirmCallback callback, void* userData);
   bool OpenTitle(int32_t resultVariable);
 
@@ -102,6 +106,11 @@ class CSystemScreenManager : public CScreenSurfaces {
   int32_t GetTop() const { return m_top; }
   int32_t GetStackEntry(int32_t i) const { return i >= 0 && i < kStackSize ? m_stack[i] : -1; }
   const ScreenServices& GetScreenServices() const { return m_services; }
+  CScreenManagerHost& GetHost() const { return *m_host; }
+  CScreenSaves& GetSaves() const { return *m_saves; }
+  // The movie player quick save and load test; null puts back the stand-in.
+  void SetMovie(CScreenMovie* movie) { m_movie = movie ? movie : &CScreenMovie::None(); }
+  CScreenMovie& GetMovie() const { return *m_movie; }
 
  private:
   // Opens the place's screen with start (null: its Start) over the shared capture.
@@ -113,6 +122,7 @@ class CSystemScreenManager : public CScreenSurfaces {
   ScreenServices m_services;
   CScreenManagerHost* m_host;
   CScreenSaves* m_saves;
+  CScreenMovie* m_movie = &CScreenMovie::None();
   ScreenFactory m_factory;
   bool m_created = false;
 
