@@ -10,6 +10,7 @@
 #include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "files/SaveFile.h"
+#include "saves/GameSaves.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "platform/MessageQueue.h"
@@ -140,6 +141,11 @@ void CMainWndMessageWindowHost::SetSaveSubtitle(const char* text) {
   if (CScriptEngine* e = m_window->m_scriptEngine) e->m_saveSubtitle = text ? text : "";
 }
 
+void CMainWndMessageWindowHost::PlayVoice(const char* name) {
+  // The script's voice call adds the default extension and passes over voices while skipping.
+  if (CScriptEngine* e = m_window->m_scriptEngine) e->PlayVoice(name ? name : "");
+}
+
 bool CMainWndMessageWindowHost::HasSoundManager() { return SoundManagerOf(m_window) != nullptr; }
 
 bool CMainWndMessageWindowHost::IsVoicePlaying() {
@@ -214,3 +220,7 @@ bool CMainWndMessageWindowHost::IsClickStopsSkip() { return g_theApp.m_optionSwi
 void CMainWndMessageWindowHost::SendCommand(uint32_t id) { m_window->OnCommand(id); }
 
 void CMainWndMessageWindowHost::PostClose() { PostAppMessage(kMsgClose); }
+
+void CMainWndMessageWindowHost::CaptureGameSoundState() {
+  if (m_window->m_gameSaves) m_window->m_gameSaves->CaptureGameSoundState();
+}

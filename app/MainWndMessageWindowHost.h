@@ -1,6 +1,7 @@
 // The adapter that binds the message window and its button bar to the running game: the game
 // clock and input, the application's settings and the save file's options, the script engine's
-// skip state and instruction, the voice channel, the cursor set, pictures and repaints.
+// skip state and instruction, the voice channel and the script's voices, the cursor set,
+// pictures and repaints, and the saved game's sound state.
 #pragma once
 
 #include <memory>
@@ -43,6 +44,7 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   int32_t EvaluateValue(uint32_t word) override;
   void SetSaveTitle(const char* text) override;
   void SetSaveSubtitle(const char* text) override;
+  void PlayVoice(const char* name) override;
   bool HasSoundManager() override;
   bool IsVoicePlaying() override;
   bool IsWaitSoundPlaying() override;
@@ -66,6 +68,7 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   bool IsClickStopsSkip() override;
   void SendCommand(uint32_t id) override;
   void PostClose() override;
+  void CaptureGameSoundState() override;
 
  private:
   CMainWnd* m_window;

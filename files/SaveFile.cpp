@@ -339,6 +339,12 @@ bool CSaveFile::WriteEntryBlock(uint32_t entry, const uint8_t* data, uint32_t si
     if (appended) m_file.SetLength(oldLength);
     return false;
   };
+  // The header with the options goes out with every save, as every flush stores them; the
+  // directory is left to the one record below.
+  uint8_t header[kSaveHeaderSize];
+  EncodeSaveFileHeader(m_header, header);
+  if (!Probe(SaveCommitStep::WriteHeader) || !m_file.WriteAt(0, header, sizeof header))
+    return undo();
   if (!Probe(SaveCommitStep::WriteBlock) || !m_file.WriteAt(at, data, size)) return undo();
   if (m_durable && (!Probe(SaveCommitStep::SyncBlock) || !m_file.Flush())) return undo();
 

@@ -55,7 +55,7 @@ SaveFileHeader MakeNewSaveFileHeader();
 // each before it runs.
 enum class SaveCommitStep {
   OpenScratch, WriteScratch, SyncScratch, Rename, SyncFolder,  // ReplaceContents
-  WriteBlock, SyncBlock, WriteEntry, SyncEntry,                // WriteEntryBlock
+  WriteHeader, WriteBlock, SyncBlock, WriteEntry, SyncEntry,   // WriteEntryBlock
 };
 
 // What an Open had to do or refuse beyond opening, for the one message the player gets.
@@ -104,9 +104,10 @@ class CSaveFile {
   // already in place (and adopted).
   bool ReplaceContents(const std::vector<uint8_t>& bytes);
   // Gives an entry a new block holding `data` without writing over any byte that the directory
-  // points at: the block goes to the first free stretch behind the directory that is large
-  // enough (or the end of the file) and is pushed to disk, and only then does one small write
-  // of the entry's directory record (offset, size, kind) point at it. Whatever interrupts it,
+  // points at. The header (the options, not the directory) is written first; the block goes to
+  // the first free stretch behind the directory that is large enough (or the end of the file)
+  // and is pushed to disk, and only then does one small write of the entry's directory record
+  // (offset, size, kind) point at it. Whatever interrupts it,
   // the entry reads as its old block or its new one and every other entry is untouched. On
   // failure the container still describes the file; a block appended at the end is cut off
   // again. A failure to push the directory record after it was written reports false with the

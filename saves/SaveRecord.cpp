@@ -118,6 +118,7 @@ SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t 
   // in a longer entry (entries never shrink) when its log block's header marks where it ends;
   // otherwise a record must fill its entry exactly, so that zeros inside a damaged record or
   // one written with other counts are not taken for an empty log.
+  const uint64_t withSoundAt = base + kSaveSoundStateSize + kSaveImageNameSize;
   auto logSizeFor = [&](uint32_t soundSize, bool slackAllowed, uint32_t& n) {
     const uint64_t nAt = base + soundSize + kSaveImageNameSize;
     if (nAt + 4 > size) return false;
@@ -125,11 +126,21 @@ SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t 
     const uint64_t end = nAt + 4 + n;
     return end <= size && IsLogBlock(data + nAt + 4, n) && (end == size || (slackAllowed && n));
   };
+  // A slot saved again with an empty log inside the entry of an earlier, longer record: the
+  // earlier record's log block still follows the empty size word and ends inside the entry.
+  auto emptyLogBeforeStaleLog = [&] {
+    if (withSoundAt + 8 > size || ReadLe32(data + withSoundAt) != 0) return false;
+    const uint8_t* stale = data + withSoundAt + 4;
+    const uint32_t staleSize = ReadLe32(stale);
+    return staleSize >= kLogHeaderSize && withSoundAt + 4 + staleSize <= size &&
+           IsLogBlock(stale, staleSize);
+  };
   int soundSize = -1;
   uint32_t logSize = 0;
   uint32_t n = 0;
   if (logSizeFor(kSaveSoundStateSize, true, n)) soundSize = int(kSaveSoundStateSize), logSize = n;
   else if (logSizeFor(0, false, n)) soundSize = 0, logSize = n;
+  else if (emptyLogBeforeStaleLog()) soundSize = int(kSaveSoundStateSize), logSize = 0;
   if (soundSize < 0) return SaveRecordError::LogBlock;
 
   const uint8_t* texts = data + kSaveTextsAt;

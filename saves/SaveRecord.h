@@ -61,8 +61,9 @@ enum class SaveRecordError {
 
 // Reads a record of `size` bytes (its directory entry's, as far as the file holds it) written by
 // a program with `flagBytes` flag bytes and `variableCount` variables. The record must fill
-// `size` exactly, with or without the sound state; with it, a record whose log block is not
-// empty may also end before `size` (a slot saved again with a shorter log).
+// `size` exactly, with or without the sound state; with it, a record may also end before `size`
+// (a slot saved again with a shorter log): its log block's header marks the end, or, for an empty
+// log, the earlier record's log block that still follows it inside the entry.
 // `out` is filled only when the result is None.
 SaveRecordError DecodeSaveSlotRecord(const uint8_t* data, size_t size, uint32_t flagBytes,
                                      uint32_t variableCount, SaveSlotRecord& out);

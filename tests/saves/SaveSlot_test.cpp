@@ -32,7 +32,13 @@ std::vector<uint8_t> GoldenSmallRecord(uint8_t seed, int32_t vramSlot) {
 
 TEST_F(SavesTest, FirstSaveWritesTheRecordByteForByteAtTheEndOfTheFile) {
   SetSmallState();
+  // An option changed in memory and not yet flushed goes out with the save, as every write of
+  // the header stores the options; the reserved bytes of a new file become 0xFF then.
+  m_file->m_header.effectSpeed = 50;
   ASSERT_EQ(m_saves->SaveSlot(3, 2), 1);
+  const std::vector<uint8_t> bytes = FileBytes();
+  EXPECT_EQ(bytes[2889], 50);
+  EXPECT_EQ(std::count(bytes.begin() + 8, bytes.begin() + 2888, 0xFF), 2880);
   EXPECT_EQ(m_host.m_thumbnailSlots, std::vector<int32_t>{2});
   const CSaveFileImage image = Image();
   const SaveDirEntry& e = image.m_directory[3];
@@ -176,6 +182,50 @@ TEST_F(SavesTest, AShorterRecordInALongerEntryStillLoads) {
   OpenSaveFile();
   ASSERT_TRUE(m_saves->LoadSlot(3));
   EXPECT_EQ(Engine().m_loadedVramLog, MakeVramLogBlock(1));
+}
+
+TEST_F(SavesTest, AnEmptyLogInTheEntryOfALongerRecordLoads) {
+  // The original program saves a slot again with an empty log: the record is written over the
+  // start of the entry, whose size stays, and the older record's log block follows it.
+  SetSmallState();
+  m_host.m_vramLog = MakeVramLogBlock(3);
+  ASSERT_EQ(m_saves->SaveSlot(3, -1), 1);
+  Engine().GetVars()->Set(1, 42);
+  m_host.m_imageName = "EV09";
+  m_host.m_vramLog.clear();
+  ASSERT_EQ(m_saves->SaveSlot(7, -1), 1);
+  CloseSaveFile();
+  const CSaveFileImage saved = Image();
+  const std::vector<uint8_t> empty = saved.GetEntry(7);
+  ASSERT_EQ(U32At(empty, empty.size() - 4), 0u);
+
+  struct Case {
+    const char* what;
+    uint8_t staleFill;  // 0: the older log block as it was left
+    bool loads;
+  };
+  for (const Case& c : {Case{"older log block behind", 0, true},
+                        Case{"no log block behind the empty size word", 0xEE, false}}) {
+    SCOPED_TRACE(c.what);
+    CSaveFileImage image = saved;
+    image.m_directory[7] = {};
+    std::vector<uint8_t> entry = saved.GetEntry(3);
+    std::copy(empty.begin(), empty.end(), entry.begin());
+    if (c.staleFill) std::fill(entry.begin() + long(empty.size()), entry.end(), c.staleFill);
+    std::copy(entry.begin(), entry.end(), image.m_data.begin() + (image.m_directory[3].offset - 7440));
+    ASSERT_TRUE(image.WriteToFile(Path()));
+    OpenSaveFile();
+    Engine().GetVars()->Set(1, 0);
+    Engine().m_loadedVramLog = {1, 2, 3};
+    EXPECT_EQ(m_saves->LoadSlot(3), c.loads);
+    EXPECT_EQ(Engine().GetVars()->Get(1), c.loads ? 42 : 0);
+    EXPECT_EQ(Engine().m_loadedVramLog.empty(), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(m_host.m_imageName, "EV09");
+      EXPECT_STREQ(m_host.m_sound->GetSoundState().musicIntro, "OP_A");
+    }
+    CloseSaveFile();
+  }
 }
 
 TEST_F(SavesTest, SlotsOutsideTheGameSlotsAreNeitherSavedNorLoaded) {
