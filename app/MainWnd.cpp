@@ -20,8 +20,14 @@
 #include "graphics/ImageArchive.h"
 #include "app/MainWndDisplayHost.h"
 #include "app/MainWndMessageWindowHost.h"
+#include "app/MainWndMovie.h"
 #include "app/MainWndScreenHost.h"
 #include "app/MainWndSoundHost.h"
+#include "app/MainWndChoiceAreas.h"
+#include "app/MainWndPopupHost.h"
+#include "text/SelectWnd.h"
+#include "platform/Process.h"
+#include "text/ChoiceAreas.h"
 #include "saves/GameSaves.h"
 #include "screens/SystemScreenManager.h"
 #include "script/ScriptEngine.h"
@@ -34,6 +40,7 @@
 #include "text/MessageWindowHolder.h"
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
+#include "sound/MoviePlayer.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -65,8 +72,10 @@ CMainWnd::CMainWnd()
     : m_displayHost(std::make_unique<CMainWndDisplayHost>(this)),
       m_soundHost(std::make_unique<CMainWndSoundHost>(this)),
       m_soundFiles(std::make_unique<CMainWndSoundFiles>(*m_soundHost)),
-      m_screenHost(std::make_unique<CMainWndScreenHost>(this)) {
+      m_screenHost(std::make_unique<CMainWndScreenHost>(this)),
+      m_choiceAreaHost(std::make_unique<CMainWndChoiceAreaHost>(*this)) {
   m_accelerators = kAccelerators;
+  m_choiceAreas = std::make_unique<CChoiceAreas>(m_choiceAreaHost.get());
 }
 
 CSoundManager* CMainWnd::GetSoundManager() const {
@@ -77,8 +86,10 @@ CMainWnd::~CMainWnd() {
   ShowBaseBars(1);
   // Each object only when present, the script engine first (it reaches the others), then the
   // display, the pictures, the sound and the archive sets it plays from, and the cursors. The
-  // other movie player, the choice popup, CD audio and the mixer are not built, so there is
-  // nothing of theirs to delete.
+  // other movie player, CD audio and the mixer are not built, so there is nothing of theirs to
+  // delete.
+  delete m_selectWnd;  // its pictures came from the picture archive
+  m_selectWnd = nullptr;
   delete m_gameSaves;  // it works on the engine
   m_gameSaves = nullptr;
   delete m_saveGameHost;
@@ -86,6 +97,8 @@ CMainWnd::~CMainWnd() {
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
   if (m_display) m_display->SetMessageWindow(nullptr);
+  if (m_display) m_display->SetMoviePlayer(nullptr);
+  m_moviePlayer.reset();
   delete m_display;
   m_display = nullptr;
   delete m_imageArchive;
@@ -161,6 +174,10 @@ int32_t CMainWnd::OnCreate() {
   m_messageWindowHost = std::make_unique<CMainWndMessageWindowHost>(this);
   m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(m_messageWindowHost.get());
   if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
+  // The frame-movie player: the display steps it and presents its frames.
+  m_movieHost = std::make_unique<CMainWndMovieHost>(*this);
+  m_moviePlayer = std::make_unique<CMoviePlayer>(m_display, m_movieHost.get());
+  m_display->SetMoviePlayer(m_moviePlayer.get());
   // The image archive; without one there are no pictures, so the start ends.
   m_imageArchive = new CImageArchive;
   m_imageArchive->SetMessageBoxes(m_displayHost.get());
@@ -171,6 +188,9 @@ int32_t CMainWnd::OnCreate() {
     ShowMessage(text.c_str(), kMbOk | kMbIconStop);
     return -1;
   }
+  // The choice popup, whose pictures come from the picture archive (its window never opens).
+  m_popupHost = std::make_unique<CMainWndPopupHost>(*this);
+  m_selectWnd = new CSelectWnd(m_popupHost.get());
   // Archive sets; a set without parts stays empty and every lookup in it fails.
   m_musicArchive = new CArchiveSet;
   m_effectArchive = new CArchiveSet;
@@ -289,6 +309,7 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
       }
       break;
     case kMsgGameThreadPriority: SetGameThreadPriority(static_cast<uint32_t>(wParam)); break;
+    case kMsgProgramEnded: PollRunningProgram(); break;
     case kMsgCdFadeEnded:
       if (m_cdAudio) m_cdAudio->StopAndClose();
       break;

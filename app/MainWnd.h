@@ -15,6 +15,10 @@
 #include "ui/ScreenTypes.h"
 
 class CSelectWnd;
+class CChoiceAreas;
+class CMainWndChoiceAreaHost;
+class CChildWatch;
+class CMainWndPopupHost;
 class CCursorSet;
 class CArchiveSet;
 class CScriptEngine;
@@ -47,6 +51,8 @@ constexpr uint32_t kCmdBacklog = 32812;
 
 class CMainWndMessageWindowHost;
 class CMessageWindowHolder;
+class CMainWndMovieHost;
+class CMoviePlayer;
 
 class CMainWnd : public CPlatformWindow {
  public:
@@ -127,6 +133,38 @@ class CMainWnd : public CPlatformWindow {
   // The left button or Enter advances: sound waits end, a running movie stops.
   void OnAdvanceClick();
 
+  // --- choice areas (MainWndChoiceAreas.cpp): the steps of the mouse and key handlers ---
+  // Left button down: in choice mode a click picks.
+  void ChoiceAreasLButtonDown(PlatformPoint point);
+  // Whether a left button release may advance the text (never in choice mode or while the
+  // message window's choice input runs).
+  bool ChoiceAreasAllowAdvance(PlatformPoint point) const;
+  // After a left button release: keyboard navigation ends at the area under the point.
+  void ChoiceAreasLButtonUp(PlatformPoint point);
+  // Right button down: cancels in the mode that allows it.
+  void ChoiceAreasRButtonDown(PlatformPoint point);
+  // Mouse move: in choice mode the highlight follows the area under the point.
+  void ChoiceAreasMouseMove(PlatformPoint point);
+  // A mouse move to a new point: the area under it becomes current.
+  void ChoiceAreasTakeAreaUnder(PlatformPoint point);
+  // Enter key down, after its synthetic click.
+  void ChoiceAreasEnterKey();
+  // Left, Up, Right and Down.
+  void ChoiceAreasArrowKey(uint32_t vk);
+
+  // --- other programs and documents (MainWndPrograms.cpp) ---
+  // Starts the program the setup file maps the bare name to; false (after the message) when
+  // there is none or it cannot start. While it runs the window is hidden or left in full
+  // screen, game input is ignored, and PollRunningProgram tells when it has ended.
+  bool RunMappedProgram(const std::string& name);
+  bool IsProgramRunning() const;
+  // True for an input event that arrives while such a program runs: it is dropped.
+  bool IgnoresInputWhileProgramRuns(const PlatformEvent& event) const;
+  // True once no program runs (the window has been restored after one ended).
+  bool PollRunningProgram();
+  // Hands a web address or a document of the game folder to the desktop; false when refused.
+  bool OpenDocument(const std::string& text);
+
   // --- system screens (MainWndScreens.cpp): the screen manager's operations; each answers
   //     false, 0 or null without the manager ---
   bool OpenOptionsScreen();
@@ -166,7 +204,8 @@ class CMainWnd : public CPlatformWindow {
   uint8_t m_created = 0;
   uint8_t m_currentDisplayMode = 255;  // 0 desktop, 1 the 800x600 mode, 255 never set
   CSelectWnd* m_selectWnd = nullptr;
-  // [choice-area state of the choice areas goes here]
+  // The choice areas on the picture (records, links, mode, layout mask).
+  std::unique_ptr<CChoiceAreas> m_choiceAreas;
   uint8_t m_leaveFullScreenOnDeactivate = 1;
   uint32_t m_baseBarCount = 0;  // no desktop toolbars to hide here: stays 0
   void* m_baseBarList = nullptr;
@@ -221,6 +260,13 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
   std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
   std::unique_ptr<CMainWndScreenHost> m_screenHost;
+  std::unique_ptr<CMainWndChoiceAreaHost> m_choiceAreaHost;
+  std::unique_ptr<CMainWndPopupHost> m_popupHost;  // the choice popup's
+  std::unique_ptr<CChildWatch> m_programWatch;  // the program op 9 started, while it runs
+  void RestoreAfterProgram();
+  // The frame-movie player the display steps and presents, and its host.
+  std::unique_ptr<CMainWndMovieHost> m_movieHost;
+  std::unique_ptr<CMoviePlayer> m_moviePlayer;
 };
 
 extern CMainWnd* g_mainWnd;

@@ -31,6 +31,7 @@ bool ToScreens(CMainWnd& wnd, bool needActive, Call&& call) {
 }  // namespace
 
 bool CMainWnd::PreTranslateEvent(const PlatformEvent& e) {
+  if (IgnoresInputWhileProgramRuns(e)) return true;
   if (e.type != PlatformEventType::KeyDown && e.type != PlatformEventType::SysKeyDown) return false;
   CPlatformBackend* p = GetPlatform();
   bool alt = (e.keyFlags & 0x2000) != 0;

@@ -127,25 +127,13 @@ void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
 }
 
-bool CMainWndScriptSystem::IsAnyScreenOpen() {
-  // [screen manager: whether a system screen is open]
-  return false;
-}
-
-void CMainWndScriptSystem::NotifyScreensGameLoaded() {
-  // [screen manager: the game has started]
-}
-
-void CMainWndScriptSystem::ClearCursorOverride() {
-  if (m_window.m_cursorSet) m_window.m_cursorSet->ClearOverride();
-}
-
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
+      m_movie(window),
       m_text(window),
       m_sound(window),
-      m_system(window) {}
+      m_system(window, m_archive) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;
 
@@ -200,7 +188,9 @@ int32_t CMainWndScriptHost::GetSetting(ScriptSetting setting) {
       CPlatformBackend* p = GetPlatform();
       return p && p->IsKeyDown(setting == ScriptSetting::CtrlDown ? VK_CONTROL : VK_SHIFT) ? 1 : 0;
     }
-    // [display: message-window length, scroll-box state and frame movie once it exists]
+    case ScriptSetting::FrameMovieRunning:
+      return m_window.m_display && m_window.m_display->IsMoviePlaying() ? 1 : 0;
+    // [display: message-window length and scroll-box state once they exist]
     default: return 0;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/MainWndMovie.h"
 #include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
 #include "script/ScriptHost.h"
@@ -18,6 +19,15 @@ class CMainWndScriptText final : public CScriptText {
   explicit CMainWndScriptText(CMainWnd& window) : m_window(window) {}
   void StopMessageText() override;
   void SlideMsgWnd(int direction) override;
+  // The choice popup's requests (MainWndPopupHost.cpp).
+  void PopupSetMovable(bool movable) override;
+  void PopupSetRequestedPos(int32_t x, int32_t y) override;
+  void PopupMoveTo(int32_t x, int32_t y) override;
+  void PopupSetSize(int32_t width, int32_t height) override;
+  void PopupSetScriptVisible(uint8_t visible) override;
+  bool PopupSetSkin(uint8_t framed, const std::string& name) override;
+  bool PopupLoadItemImage(const std::string& name, uint8_t cellSize) override;
+  void PopupSetItem(int32_t item, uint8_t iconRow, int32_t x, int32_t y) override;
   void MoveTo(int32_t window, int32_t x, int32_t y) override;
   bool CreateFrame(int32_t window, const char* frameImage, const char* buttonImage,
                    const char* maskName, const char* indicatorImage, const char* autoImage,
@@ -48,16 +58,46 @@ class CMainWndScriptText final : public CScriptText {
   CMainWnd& m_window;
 };
 
-// Choice areas and system: the main window's screens and cursor set.
+// Choice areas and system: the main window's screens, cursor set, choice areas, archive sets,
+// permissions, programs and documents (MainWndScriptSystem.cpp).
 class CMainWndScriptSystem final : public CScriptSystem {
  public:
-  explicit CMainWndScriptSystem(CMainWnd& window) : m_window(window) {}
+  CMainWndScriptSystem(CMainWnd& window, CScenarioArchive& scenarios)
+      : m_window(window), m_scenarios(scenarios) {}
   bool IsAnyScreenOpen() override;
   void NotifyScreensGameLoaded() override;
   void ClearCursorOverride() override;
+  bool LoadCursor(int32_t kind, const std::string& name) override;
+  void SetDefaultCursor(int32_t kind) override;
+  void ClipCursor(const int32_t* ltrb) override;
+  void MoveCursor(int32_t x, int32_t y) override;
+  int32_t GetCursorKind() override;
+  void DefineChoiceArea(int32_t area, const ScriptChoiceArea& def) override;
+  void LinkChoiceArea(int32_t area, const uint8_t* links) override;
+  void BeginChoiceAreas(int32_t areaVariable, int32_t codeVariable, uint8_t count,
+                        uint8_t rightCancels) override;
+  void PollChoiceArea(int32_t areaVariable, int32_t codeVariable, uint8_t count,
+                      uint8_t escapeCancels, uint8_t onRelease) override;
+  void ResetChoiceAreas(int32_t defaultArea) override;
+  bool LoadChoiceLayout(const std::string& name, int32_t x, int32_t y) override;
+  void FreeChoiceLayout() override;
+  void SetChoiceArea(const ScriptChoiceRegion& region) override;
+  bool AskQuestion(int32_t type, CScriptEngine& engine) override;
+  void SetTextLayout(int32_t bytesPerLine, int32_t firstIndentedLine, int32_t indent,
+                     int32_t maximumBytes, bool flag) override;
+  void DrawTextVram(int32_t slot, int32_t x, int32_t y, const char* text) override;
+  void SetScreenType(int32_t screen, int32_t type) override;
+  void SetScreenResourceName(int32_t screen, int32_t index, const std::string& text) override;
+  bool ReopenArchive(ScriptArchiveKind kind, const std::string& name) override;
+  void SetMenuAllowed(bool allowed) override;
+  void SetSaveAllowed(bool allowed, bool alsoLoad) override;
+  bool StartProgram(const std::string& name) override;
+  bool PollProgram() override;
+  bool OpenDocument(const std::string& text) override;
 
  private:
   CMainWnd& m_window;
+  CScenarioArchive& m_scenarios;
 };
 
 class CMainWndScriptHost final : public CScriptHost {
@@ -90,7 +130,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CMainWnd& m_window;
   CScenarioArchive m_archive;
   std::unique_ptr<CScriptDisplay> m_display;  // the do-nothing display while there is none
-  CNoScriptMovie m_movie;                     // [frame-movie player: its service]
+  CMainWndScriptMovie m_movie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
   CNoScriptClickWait m_clickWait;  // [click waits: the input state and wait cursors]

@@ -389,6 +389,13 @@ void CDisplay::BltToWindow(const CDibSurface& source, SurfaceRect srcRect, Surfa
 }
 
 void CDisplay::Paint(const SurfaceRect* updateRect) {
+  // A playing movie's frame is presented whatever the slots show.
+  SurfacePoint movieAt{0, 0};
+  if (m_moviePlayer->IsPlaying() && m_moviePlayer->GetShownFrame(movieAt)) {
+    SurfaceRect r = updateRect ? RectIntersection(*updateRect, kScreenRect) : kScreenRect;
+    if (!r.IsEmpty()) Present(r, {r.left, r.top});
+    return;
+  }
   CDibSurface* shown = GetShownSurface();
   if (!m_shown || !shown) {
     FillCanvasBlack(kScreenRect);
@@ -429,6 +436,19 @@ void CDisplay::Present(const SurfaceRect& srcRect, SurfacePoint destPoint) {
   // Parts of the area that the slot does not cover show black.
   SurfaceRect sub = RectOffset(area, int64_t{srcRect.left} - destPoint.x,
                                int64_t{srcRect.top} - destPoint.y);
+  SurfacePoint movieAt{0, 0};
+  const CDibSurface* frame = movie ? m_moviePlayer->GetShownFrame(movieAt) : nullptr;
+  if (frame) {
+    // The movie's frame in place of the shown slot, at its own window position.
+    SurfaceRect inFrame = RectOffset(area, -int64_t{movieAt.x}, -int64_t{movieAt.y});
+    SurfaceRect covered =
+        RectIntersection(inFrame, {0, 0, frame->GetWidth(), frame->GetHeight()});
+    if (covered != inFrame) m_backBuffer->FillRect(area, 0);
+    m_backBuffer->Blit({area.left, area.top}, *frame, inFrame);
+    m_messageWindow->Compose(*m_backBuffer, {area.left, area.top}, sub);
+    CopyToCanvas(*m_backBuffer, area, {area.left, area.top});
+    return;
+  }
   if (shown) {
     SurfaceRect inSlot = RectIntersection(sub, {0, 0, shown->GetWidth(), shown->GetHeight()});
     if (inSlot != sub) m_backBuffer->FillRect(area, 0);

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include "graphics/SurfaceTypes.h"
+
+class CDibSurface;
+
 class CFrameMoviePlayer {
  public:
   virtual ~CFrameMoviePlayer() = default;
@@ -25,6 +29,9 @@ class CFrameMoviePlayer {
   // True while a movie is loaded and running: the idle loop steps it and presentation draws the
   // shown slot under it.
   virtual bool IsPlaying() = 0;
+  // While the movie plays: the frame it shows and the window point of its top-left corner,
+  // which presentation draws in place of the shown slot. Null otherwise.
+  virtual const CDibSurface* GetShownFrame(SurfacePoint& at) = 0;
 };
 
 // No player: nothing loads, nothing plays.
@@ -37,4 +44,5 @@ class CNoFrameMoviePlayer : public CFrameMoviePlayer {
   void Close() override {}
   void Stop() override {}
   bool IsPlaying() override { return false; }
+  const CDibSurface* GetShownFrame(SurfacePoint&) override { return nullptr; }
 };

@@ -71,6 +71,7 @@ constexpr uint32_t kMsgStopMusicChannel = 0x441;
 constexpr uint32_t kMsgCdFadeEnded = 0x510;
 constexpr uint32_t kMsgMovieEvent = 0x713;
 constexpr uint32_t kMsgCdNotify = 0x3B9;       // CD-audio play notification, wParam = code
+constexpr uint32_t kMsgProgramEnded = 0x0460;  // the program a script started has ended
 
 // Mouse-message key flags.
 constexpr uint32_t kMkLButton = 0x0001;

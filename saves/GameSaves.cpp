@@ -177,6 +177,15 @@ bool CGameSaves::ReadSlotTime(int32_t slot, SaveTime* out) const {
   return true;
 }
 
+bool CGameSaves::ReadSlotDate(int32_t slot, int32_t* out6) {
+  SaveTime t;
+  if (!out6 || !ReadSlotTime(slot, &t)) return false;
+  // The day of the week is left out.
+  const uint16_t fields[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
+  for (int i = 0; i < 6; ++i) out6[i] = fields[i];
+  return true;
+}
+
 void CGameSaves::CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count,
                                    int32_t mode) {
   if (!HasSlot(slot)) return;

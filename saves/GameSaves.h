@@ -49,6 +49,9 @@ class CGameSaves final : public CScriptSaves {
   // absent slot or a short read.
   bool ReadSlotText(int32_t slot, uint8_t* out) const;
   bool ReadSlotTime(int32_t slot, SaveTime* out) const;
+  // The same for the script's op 239 (sub-commands 4 and 5).
+  bool ReadSlotDate(int32_t slot, int32_t* out6) override;
+  bool ReadSlotTexts(int32_t slot, uint8_t* out160) override { return ReadSlotText(slot, out160); }
 
   // Script op 239, copying from slots: ranges stop at the first index outside their arrays.
   void CopyFlagsFromSlot(int32_t dst, int32_t slot, int32_t src, int32_t count,

@@ -226,7 +226,7 @@ uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
   if (m_host->GetSystem().IsAnyScreenOpen()) return 0;
   switch (m_state) {
     case kStateTimedWait:
-      if (int64_t(now) < m_waitUntil) return 0;
+      if (int32_t(now - m_waitUntil) < 0) return 0;
       EndInstruction();
       return 1;
     case -13:
@@ -236,6 +236,8 @@ uint32_t CScriptEngine::OnIdleWait(uint32_t now) {
       return PollAutoWait(now);
     case -10:
       return PollClickWait();
+    case kStateProgramRunning:
+      return PollProgramWait();
     case kStateStart:
       m_host->GetSaves().ReadStoredCounts(m_storedFlagCount, m_storedVariableCount);
       LoadReadFlags();

@@ -20,6 +20,9 @@ struct ScenarioSlot {
   uint32_t returnOffset = 0;
 };
 
+// A program name op 9 may start: letters, digits, '_' and '-' only, not empty.
+bool IsBareProgramName(const std::string& name);
+
 class CScriptEngine {
  public:
   static constexpr uint32_t kInitialBufferSize = 256 * 1024;
@@ -252,6 +255,12 @@ class CScriptEngine {
   // instruction ends at once when there is no window to type it.
   uint32_t StartMessage(uint8_t window, bool withId, uint32_t id);
 
+  // The choice popup's opcodes of the text family (ScriptPopupOps.cpp), through CScriptText.
+  uint32_t CmdSetPopupWindow(int arg);
+  uint32_t CmdSetPopupSkin(int arg);
+  uint32_t CmdLoadPopupItemImage(int arg);
+  uint32_t CmdSetPopupItem(int arg);
+
   // Sound family (ScriptSoundOps.cpp), through CScriptSound
   uint32_t CmdLoadMusic(int arg);
   uint32_t CmdPlayMusic(int arg);
@@ -302,8 +311,31 @@ class CScriptEngine {
   uint32_t PollAutoWait(uint32_t now);
   uint32_t PollClickWait();
 
-  // Choice-area and system family (ScriptSystemOps.cpp), through CScriptSystem: none written
-  // yet.
+  // Choice-area and system family (ScriptSystemOps.cpp), through CScriptSystem.
+  uint32_t CmdRunProgram(int arg);
+  uint32_t CmdOpenDocument(int arg);
+  uint32_t CmdLoadCursor(int arg);
+  uint32_t CmdSetCursor(int arg);
+  uint32_t CmdClipCursor(int arg);
+  uint32_t CmdMoveCursor(int arg);
+  uint32_t CmdGetCursor(int arg);
+  uint32_t CmdDefineChoiceArea(int arg);
+  uint32_t CmdChoiceAreaInput(int arg);
+  uint32_t CmdLinkChoiceArea(int arg);
+  uint32_t CmdResetChoiceAreas(int arg);
+  uint32_t CmdLoadChoiceLayout(int arg);
+  uint32_t CmdFreeChoiceLayout(int arg);
+  uint32_t CmdSetChoiceArea(int arg);
+  uint32_t CmdAskQuestion(int arg);
+  uint32_t CmdReopenArchive(int arg);
+  uint32_t CmdWait(int arg);
+  uint32_t CmdSetTimeBase(int arg);
+  uint32_t CmdWaitUntil(int arg);
+  uint32_t CmdSetMenuAllowed(int arg);
+  uint32_t CmdSetSaveAllowed(int arg);
+  // The wait of op 9 while its program runs: 1 when the program has ended.
+  uint32_t PollProgramWait();
+  static constexpr int32_t kStateProgramRunning = 9;  // op 9's instruction stays running
 
   // Saved-games and system-area family (ScriptSaveOps.cpp), through CScriptSaves.
   uint32_t CmdSaveFlagRange(int arg);
@@ -322,7 +354,8 @@ class CScriptEngine {
   int32_t m_state = kStateStart;
   uint32_t m_timeOffset = 0;
   uint32_t m_timeBase = 0;
-  int64_t m_waitUntil = 0;  // 64 bits: base + offset + a script delay must not wrap
+  // Due time of a timed wait on the game clock; compared wrap-safely with the clock's now.
+  uint32_t m_waitUntil = 0;
   std::string m_saveTitle;
   std::string m_saveSubtitle;
   uint8_t m_textDelayOn = 1;
@@ -372,6 +405,8 @@ class CScriptEngine {
   uint32_t FailStep(const char* what);
   // Op 239 sub-command 3: one of the copies from slots, by its kind byte.
   void CmdCopyFromSlots(CScriptSaves& saves);
+  // Op 239 sub-commands 4-8: slot dates and texts, the text box, the screens' types and texts.
+  void CmdSaveLoadSystem(uint8_t sub);
   // Sound helpers (ScriptSoundOps.cpp).
   bool IsSkippingVoices() const;
   void StopScriptVoice();

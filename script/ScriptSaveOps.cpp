@@ -83,7 +83,8 @@ uint32_t CScriptEngine::CmdLoadFromSystemArea(int) {
 
 uint32_t CScriptEngine::CmdSaveLoad(int) {
   CScriptSaves& saves = m_host->GetSaves();
-  switch (ReadU8()) {
+  const uint8_t sub = ReadU8();
+  switch (sub) {
     case 1: {
       const int32_t slot = ReadValue();
       const int32_t vramSlot = ReadValue();
@@ -97,9 +98,14 @@ uint32_t CScriptEngine::CmdSaveLoad(int) {
     case 3:
       CmdCopyFromSlots(saves);
       break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+      CmdSaveLoadSystem(sub);
+      break;
     default:
-      // [sub-commands 4-8: slot dates and texts into variables and slots, the text box and the
-      //  system screens' types and texts, not built yet]
       break;
   }
   return SkipInstruction();

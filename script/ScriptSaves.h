@@ -45,6 +45,12 @@ class CScriptSaves {
   // The newest normal slot (or -1) into the variable.
   virtual void StoreLatestSlot(int32_t variable) = 0;
   virtual bool SaveSlotExists(int32_t slot) = 0;
+  // Op 239 sub-command 4: year, month, day, hour, minute and second of the slot's stored time,
+  // or of the local time for slot -1; false for an empty slot or a failed read.
+  virtual bool ReadSlotDate(int32_t slot, int32_t* out6) = 0;
+  // Op 239 sub-command 5: the slot's two 80-byte save texts (the engine's own for -1) into
+  // 160 bytes; false for an empty slot or a failed read.
+  virtual bool ReadSlotTexts(int32_t slot, uint8_t* out160) = 0;
 };
 
 // Without a save file there is nothing to read, nothing is stored and no slot holds a game.
@@ -65,4 +71,6 @@ class CNoScriptSaves : public CScriptSaves {
   void CopySlotPresence(int32_t, int32_t, int32_t, int32_t) override {}
   void StoreLatestSlot(int32_t) override {}
   bool SaveSlotExists(int32_t) override { return false; }
+  bool ReadSlotDate(int32_t, int32_t*) override { return false; }
+  bool ReadSlotTexts(int32_t, uint8_t*) override { return false; }
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/SurfaceTypes.h"
 
@@ -18,6 +19,18 @@ class CScriptText {
   virtual void StopMessageText() = 0;
   // Slides the message window away (2) or back (1), as the player's hide command does.
   virtual void SlideMsgWnd(int direction) = 0;
+
+  // --- the choice popup (window numbers 5 and above): settings and pictures only, as its
+  //     window is never opened ---
+  virtual void PopupSetMovable(bool movable) = 0;
+  virtual void PopupSetRequestedPos(int32_t x, int32_t y) = 0;
+  virtual void PopupMoveTo(int32_t x, int32_t y) = 0;
+  virtual void PopupSetSize(int32_t width, int32_t height) = 0;
+  virtual void PopupSetScriptVisible(uint8_t visible) = 0;
+  // False when the skin's picture cannot be had (its message has been shown).
+  virtual bool PopupSetSkin(uint8_t framed, const std::string& name) = 0;
+  virtual bool PopupLoadItemImage(const std::string& name, uint8_t cellSize) = 0;
+  virtual void PopupSetItem(int32_t item, uint8_t iconRow, int32_t x, int32_t y) = 0;
 
   // --- the message window (window numbers 0-4; the handlers keep others away) ---
   virtual void MoveTo(int32_t window, int32_t x, int32_t y) = 0;
@@ -85,4 +98,12 @@ class CNoScriptText : public CScriptText {
   void SetTextArea(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
   void AddVoicePrefix(int32_t, const char*) override {}
   void SetDefaultCharacter(int32_t) override {}
+  void PopupSetMovable(bool) override {}
+  void PopupSetRequestedPos(int32_t, int32_t) override {}
+  void PopupMoveTo(int32_t, int32_t) override {}
+  void PopupSetSize(int32_t, int32_t) override {}
+  void PopupSetScriptVisible(uint8_t) override {}
+  bool PopupSetSkin(uint8_t, const std::string&) override { return false; }
+  bool PopupLoadItemImage(const std::string&, uint8_t) override { return false; }
+  void PopupSetItem(int32_t, uint8_t, int32_t, int32_t) override {}
 };

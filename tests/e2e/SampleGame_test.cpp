@@ -23,6 +23,7 @@
 #include "tools/lib/PackWriter.h"
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/SampleGame.h"
+#include "tools/lib/SampleMovie.h"
 
 namespace {
 
@@ -179,6 +180,41 @@ TEST_F(SampleGameTest, ScreenFadeWithMusicEndsThroughTheFrameTick) {
   EXPECT_EQ(g_mainWnd->m_mediaFadePending, 0);
   EXPECT_EQ(g_mainWnd->m_effectThreadBusy, 0);
   EXPECT_EQ(g_mainWnd->m_menuAllowed, 1);  // given back when the fade ended
+}
+
+// The sample's frame movie plays before the pictures: the window shows its frames in order,
+// each as the movie draws it (the middle column and row are compared), then the game goes on.
+TEST_F(SampleGameTest, PlaysItsFrameMovieIntoTheWindow) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  CDisplay* display = g_mainWnd->m_display;
+  std::vector<RvmPicture> frames;
+  for (uint32_t n = 1; n <= kSampleMovieFrames; ++n) frames.push_back(DrawSampleMovieFrame(n));
+  auto canvasShows = [&](const RvmPicture& frame) {
+    const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
+    auto same = [&](int32_t x, int32_t y) {
+      const uint8_t* c = canvas + (size_t(y) * 800 + x) * 4;
+      return (uint32_t(c[2]) << 16 | uint32_t(c[1]) << 8 | c[0]) == frame[size_t(y) * 800 + x];
+    };
+    for (int32_t y = 0; y < 600; ++y)
+      if (!same(400, y)) return false;
+    for (int32_t x = 0; x < 800; ++x)
+      if (!same(x, 300)) return false;
+    return true;
+  };
+  bool played = false;
+  size_t next = 0;  // the frame expected next
+  for (int passes = 0; passes < 20000; ++passes) {
+    m_backend.AdvanceTime(5);
+    g_theApp.OnIdle(0);
+    if (display->IsMoviePlaying()) played = true;
+    else if (played) break;
+    if (next < frames.size() && canvasShows(frames[next])) ++next;
+  }
+  EXPECT_TRUE(played);
+  EXPECT_EQ(next, frames.size()) << "frame " << next + 1 << " never reached the window";
+  // The movie ended and was released; the script has gone on to the pictures.
+  EXPECT_FALSE(display->IsMoviePlaying());
+  EXPECT_FALSE(g_mainWnd->m_scriptEngine->IsStopped());
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(Interpreter, EveryOpcodeIsInTheTableOrSkipsByItsLength) {
 
   // Opcodes that are handled, waiting or not, all come back to a decodable position; the
   // rows not built yet and the gaps skip exactly their length in one pass.
-  for (int op : {11, 15, 47, 100, 80, 86, 112, 127, 141, 179, 239, 254, 34, 56, 242}) {
+  for (int op : {11, 15, 47, 100, 80, 86, 112, 127, 141, 239, 254, 34, 56, 242}) {
     SCOPED_TRACE(op);
     CScriptTestRig rig;
     rig.AddScenario("START", std::to_string(op) + " u32:0xFFFFFFFF u8:7\nset u16:4 v:4\nhalt\n");
@@ -292,7 +292,7 @@ TEST(Interpreter, TimedWaitEndsWhenTheClockReachesItsDueTime) {
   rig.AddScenario("START", "nop\nset u16:1 v:1\nhalt\n");
   rig.Pass();
   rig.m_engine->m_state = CScriptEngine::kStateTimedWait;
-  rig.m_engine->m_waitUntil = int64_t(0xFFFFFFF0u) + 100;  // past the 32-bit wrap
+  rig.m_engine->m_waitUntil = 0xFFFFFFF0u + 100u;  // past the 32-bit wrap
   rig.m_host.m_time = 0xFFFFFFF0u;
   for (int i = 0; i < 3; ++i) rig.Pass();
   EXPECT_EQ(rig.m_engine->GetVars()->Get(1), 0);
@@ -301,7 +301,7 @@ TEST(Interpreter, TimedWaitEndsWhenTheClockReachesItsDueTime) {
   EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);
 
   // A screen holds everything, even a wait that is due.
-  rig.m_engine->m_waitUntil = 50;
+  rig.m_engine->m_waitUntil = 0xFFFFFFF0u;
   rig.m_host.m_system.m_screenOpen = true;
   for (int i = 0; i < 3; ++i) rig.Pass();
   EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);

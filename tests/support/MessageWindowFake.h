@@ -149,6 +149,12 @@ class CFrameMovieFake : public CFrameMoviePlayer, public CCallRecord {
   void Close() override { Log("Close"); }
   void Stop() override { Log("Stop"); }
   bool IsPlaying() override { return m_playing; }
+  const CDibSurface* GetShownFrame(SurfacePoint& at) override {
+    at = m_framePos;
+    return m_playing ? m_frame : nullptr;
+  }
 
   bool m_loadResult = true, m_stepResult = false, m_playing = false;
+  const CDibSurface* m_frame = nullptr;  // what GetShownFrame gives while playing
+  SurfacePoint m_framePos{0, 0};
 };

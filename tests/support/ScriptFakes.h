@@ -100,6 +100,22 @@ class CRecordingScriptText final : public CScriptText {
   explicit CRecordingScriptText(CScriptCallLog& log) : m_log(log) {}
   void StopMessageText() override { m_log.Log("StopMessageText"); }
   void SlideMsgWnd(int direction) override { m_log.Log("SlideMsgWnd", direction); }
+  void PopupSetMovable(bool on) override { m_log.Log("PopupSetMovable", int(on)); }
+  void PopupSetRequestedPos(int32_t x, int32_t y) override { m_log.Log("PopupSetRequestedPos", x, y); }
+  void PopupMoveTo(int32_t x, int32_t y) override { m_log.Log("PopupMoveTo", x, y); }
+  void PopupSetSize(int32_t w, int32_t h) override { m_log.Log("PopupSetSize", w, h); }
+  void PopupSetScriptVisible(uint8_t v) override { m_log.Log("PopupSetScriptVisible", int(v)); }
+  bool PopupSetSkin(uint8_t framed, const std::string& name) override {
+    m_log.Log("PopupSetSkin", int(framed), name);
+    return m_popupPictures;
+  }
+  bool PopupLoadItemImage(const std::string& name, uint8_t cell) override {
+    m_log.Log("PopupLoadItemImage", name, int(cell));
+    return m_popupPictures;
+  }
+  void PopupSetItem(int32_t item, uint8_t row, int32_t x, int32_t y) override {
+    m_log.Log("PopupSetItem", item, int(row), x, y);
+  }
   void MoveTo(int32_t w, int32_t x, int32_t y) override { m_log.Log("MoveTo", w, x, y); }
   bool CreateFrame(int32_t w, const char* frame, const char* button, const char* mask,
                    const char* indicator, const char* autoImage, const char* skip) override {
@@ -143,6 +159,7 @@ class CRecordingScriptText final : public CScriptText {
 
   int32_t m_textSpeed = 40;
   bool m_hasWindow = true;
+  bool m_popupPictures = true;  // the popup's pictures load
 
  private:
   CScriptCallLog& m_log;
@@ -261,8 +278,79 @@ class CRecordingScriptSystem final : public CScriptSystem {
   bool IsAnyScreenOpen() override { return m_screenOpen; }
   void NotifyScreensGameLoaded() override { m_log.Log("NotifyScreensGameLoaded"); }
   void ClearCursorOverride() override { m_log.Log("ClearCursorOverride"); }
+  bool LoadCursor(int32_t kind, const std::string& name) override {
+    m_log.Log("LoadCursor", kind, name);
+    return true;
+  }
+  void SetDefaultCursor(int32_t kind) override { m_log.Log("SetDefaultCursor", kind); }
+  void ClipCursor(const int32_t* r) override {
+    if (r) m_log.Log("ClipCursor", r[0], r[1], r[2], r[3]);
+    else m_log.Log("ClipCursor", "free");
+  }
+  void MoveCursor(int32_t x, int32_t y) override { m_log.Log("MoveCursor", x, y); }
+  int32_t GetCursorKind() override { return m_cursorKind; }
+  void DefineChoiceArea(int32_t area, const ScriptChoiceArea& d) override {
+    m_log.Log("DefineChoiceArea", area, d.left, d.top, d.right, d.bottom, int(d.usesVariable),
+              d.index, int(d.red), int(d.green), int(d.blue));
+  }
+  void LinkChoiceArea(int32_t area, const uint8_t* l) override {
+    m_log.Log("LinkChoiceArea", area, int(l[0]), int(l[1]), int(l[2]), int(l[3]), int(l[4]),
+              int(l[5]), int(l[6]), int(l[7]));
+  }
+  void BeginChoiceAreas(int32_t a, int32_t c, uint8_t count, uint8_t right) override {
+    m_log.Log("BeginChoiceAreas", a, c, int(count), int(right));
+  }
+  void PollChoiceArea(int32_t a, int32_t c, uint8_t count, uint8_t esc, uint8_t release) override {
+    m_log.Log("PollChoiceArea", a, c, int(count), int(esc), int(release));
+  }
+  void ResetChoiceAreas(int32_t d) override { m_log.Log("ResetChoiceAreas", d); }
+  bool LoadChoiceLayout(const std::string& name, int32_t x, int32_t y) override {
+    m_log.Log("LoadChoiceLayout", name, x, y);
+    return m_layoutLoads;
+  }
+  void FreeChoiceLayout() override { m_log.Log("FreeChoiceLayout"); }
+  void SetChoiceArea(const ScriptChoiceRegion& r) override {
+    m_log.Log("SetChoiceArea", r.slot, r.left, r.top, r.width, r.height, r.startX, r.startY,
+              r.value, r.onlyWhereDrawn);
+  }
+  bool AskQuestion(int32_t type, CScriptEngine&) override {
+    m_log.Log("AskQuestion", type);
+    return m_questionOpens;
+  }
+  void SetTextLayout(int32_t a, int32_t b, int32_t c, int32_t d, bool flag) override {
+    m_log.Log("SetTextLayout", a, b, c, d, int(flag));
+  }
+  void DrawTextVram(int32_t slot, int32_t x, int32_t y, const char* text) override {
+    m_log.Log("DrawTextVram", slot, x, y, std::string(text));
+  }
+  void SetScreenType(int32_t screen, int32_t type) override { m_log.Log("SetScreenType", screen, type); }
+  void SetScreenResourceName(int32_t screen, int32_t i, const std::string& text) override {
+    m_log.Log("SetScreenResourceName", screen, i, text);
+  }
+  bool ReopenArchive(ScriptArchiveKind kind, const std::string& name) override {
+    m_log.Log("ReopenArchive", int(kind), name);
+    return m_archiveOpens;
+  }
+  void SetMenuAllowed(bool on) override { m_log.Log("SetMenuAllowed", int(on)); }
+  void SetSaveAllowed(bool on, bool load) override { m_log.Log("SetSaveAllowed", int(on), int(load)); }
+  bool StartProgram(const std::string& name) override {
+    m_log.Log("StartProgram", name);
+    return m_programStarts;
+  }
+  // Asked on every pass of the wait, so not recorded.
+  bool PollProgram() override { return !m_programRunning; }
+  bool OpenDocument(const std::string& text) override {
+    m_log.Log("OpenDocument", text);
+    return true;
+  }
 
   bool m_screenOpen = false;
+  int32_t m_cursorKind = 0;
+  bool m_layoutLoads = true;
+  bool m_questionOpens = true;
+  bool m_archiveOpens = true;
+  bool m_programStarts = true;
+  bool m_programRunning = true;
 
  private:
   CScriptCallLog& m_log;
@@ -319,8 +407,21 @@ class CRecordingScriptSaves final : public CScriptSaves {
   void StoreLatestSlot(int32_t variable) override { m_log.Log("StoreLatestSlot", variable); }
   // A query: answered from m_savedSlots, not recorded.
   bool SaveSlotExists(int32_t slot) override { return m_savedSlots.count(slot) != 0; }
+  // Queries: answered from m_slotDate and m_slotTexts for the slots in m_savedSlots (and -1).
+  bool ReadSlotDate(int32_t slot, int32_t* out6) override {
+    if (slot != -1 && !m_savedSlots.count(slot)) return false;
+    for (int i = 0; i < 6; ++i) out6[i] = m_slotDate[i] + (slot == -1 ? 0 : slot);
+    return true;
+  }
+  bool ReadSlotTexts(int32_t slot, uint8_t* out160) override {
+    if (slot != -1 && !m_savedSlots.count(slot)) return false;
+    for (int i = 0; i < 160; ++i) out160[i] = m_slotTexts[i];
+    return true;
+  }
 
   std::set<int32_t> m_savedSlots;  // save slots that hold a game
+  int32_t m_slotDate[6] = {2026, 12, 19, 6, 30, 15};  // slot n answers each field + n
+  uint8_t m_slotTexts[160] = {};
   int32_t m_storedFlagCount = 0, m_storedVariableCount = 0;
 
  private:

@@ -13,6 +13,7 @@
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
+#include "tools/lib/SampleMovie.h"
 #include "tools/lib/TextStreamWriter.h"
 
 namespace {
@@ -294,6 +295,8 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
       return fail("cannot encode " + p.name);
     pictures.push_back(PackFileSpec{p.name, WritePxq(png, PxqWriteOptions{})});
   }
+  // The frame movie lies with the pictures.
+  pictures.push_back(PackFileSpec{"OPENING.Rvm", MakeSampleMovie()});
   std::string assembly;
   std::vector<uint8_t> start = BuildQsx(scenarioSource, &assembly);
   if (start.empty()) return fail("START: " + assembly);

@@ -21,7 +21,8 @@ struct SamplePicture {
 std::vector<SamplePicture> DrawSamplePictures();
 
 // Writes the game into `folder` (made when missing): the setup file "MOLDAN.SUF", the scenario
-// pack "QSX" with START assembled from `scenarioSource`, the picture pack "PXM", and the sound
+// pack "QSX" with START assembled from `scenarioSource`, the picture pack "PXM" (with the frame
+// movie "OPENING.Rvm", tools/lib/SampleMovie.h), and the sound
 // packs "WMSC" (a music loop), "SE" (an effect) and "VOICE" (a voice line). False with *error on
 // failure.
 bool WriteSampleGame(const std::string& folder, const std::string& scenarioSource,
