@@ -68,6 +68,21 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   bool IsClickStopsSkip() override;
   void SendCommand(uint32_t id) override;
   void PostClose() override;
+  // The system screens and quick save (MainWndButtonBarScreens.cpp).
+  bool HasQuickSave() override;
+  bool IsQuickConfirmRequired() override;
+  void PlaySystemSound(const char* name) override;
+  void OpenMenuScreen() override;
+  void OpenOptionsScreen() override;
+  void OpenBacklogScreen() override;
+  void OpenLoadScreen() override;
+  void OpenSaveScreen() override;
+  bool OpenConfirmScreen(int32_t type, const char* question, ConfirmCallback callback,
+                         void* userData) override;
+  void QuickLoad() override;
+  void QuickSave() override;
+  void SetLoadSaveAllowed(uint8_t load, uint8_t save) override;
+  void ReturnToTitle() override;
   void CaptureGameSoundState() override;
 
  private:

@@ -110,12 +110,10 @@ bool CSystemScreenManager::Open(int32_t place, const std::function<bool(CSystemS
 
 bool CSystemScreenManager::OpenConfirm(const char* textSjis, ConfirmCallback callback,
                                        void* userData) {
-  const bool opened = Open(kConfirm, [&](CSystemScreen& s) {
+  return Open(kConfirm, [&](CSystemScreen& s) {
     auto* confirm = dynamic_cast<CConfirmPlace*>(&s);
     return confirm ? confirm->Open(textSjis, callback, userData) : s.Start();
   });
-  if (!opened && callback) callback(0, userData);
-  return opened;
 }
 
 bool CSystemScreenManager::OpenTitle(int32_t resultVariable) {

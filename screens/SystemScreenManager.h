@@ -60,8 +60,8 @@ class CSystemScreenManager : public CScreenSurfaces {
   bool OpenLoad() { return Open(kLoad, nullptr); }
   bool OpenMenu() { return Open(kMenu, nullptr); }
   bool OpenBacklog() { return Open(kBacklog, nullptr); }
-  // The question of the confirm screen's type. When it cannot open, the callback is answered
-  // no at once, so nobody waits for an answer that never comes.
+  // The question of the confirm screen's type. False when it cannot open; the callback is then
+  // never called, so a caller that waits for the answer must answer for itself.
   bool OpenConfirm(const char* textSjis, ConfirmCallback callback, void* userData);
   bool OpenTitle(int32_t resultVariable);
 

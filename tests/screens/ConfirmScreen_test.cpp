@@ -189,21 +189,21 @@ TEST_F(ConfirmScreenTest, OnlyYesToTheQuickLoadQuestionTakesLoadAndSaveAway) {
   EXPECT_EQ(m_answers.got, (std::vector<int32_t>{0, 1, 1}));
 }
 
-TEST_F(ConfirmScreenTest, AQuestionThatCannotBeShownIsAnsweredNoAtOnce) {
+TEST_F(ConfirmScreenTest, AQuestionThatCannotBeShownOpensNothingAndIsNeverAnswered) {
   // The question picture of type 2 is missing: the player is told, nothing opens.
   m_display.m_files.erase("tit_k.pxq");
   EXPECT_FALSE(OpenQuestion(2));
-  EXPECT_EQ(m_answers.got, std::vector<int32_t>{0});
   EXPECT_FALSE(m_manager->IsAnyScreenActive());
   EXPECT_EQ(m_window.m_messages.size(), 1u);
-  // The mask missing, or the game picture that cannot be captured, answer no the same way.
+  // The mask missing, or the game picture that cannot be captured, the same.
   m_display.m_files.erase("kak_mask.PXM");
   EXPECT_FALSE(OpenQuestion(0));
   m_display.m_files = Pictures();
   m_display.m_captureFails = true;
   EXPECT_FALSE(OpenQuestion(0));
-  EXPECT_EQ(m_answers.got, (std::vector<int32_t>{0, 0, 0}));
   EXPECT_FALSE(m_manager->IsAnyScreenActive());
+  EXPECT_FALSE(Tick());
+  EXPECT_TRUE(m_answers.got.empty());
 }
 
 TEST_F(ConfirmScreenTest, ATextOf255BytesOrMoreIsNotKept) {

@@ -78,7 +78,13 @@ std::map<std::string, std::vector<uint8_t>> BuildEngineScreenPictures() {
   // Title screen: the two logo pictures of the full opening, the title and its buttons.
   files["tit_0.pxq"] = CScreenPictureBuilder(kW, kH, kTitleLogoFirst).BuildPxq();
   files["tit_1.pxq"] = CScreenPictureBuilder(kW, kH, kTitleLogoSecond).BuildPxq();
-  files["tit_h.pxq"] = CScreenPictureBuilder(kW, kH, kTitleBackground).BuildPxq();
+  {
+    // The title picture shows the buttons in their normal state, as the short opening fades in
+    // only this picture.
+    CScreenPictureBuilder title(kW, kH, kTitleBackground);
+    for (int32_t b = 0; b < 5; ++b) title.FillRect(TitleButton(b), TitleButtonColour(b, 0));
+    files["tit_h.pxq"] = title.BuildPxq();
+  }
   {
     // Parts 1 + i normal, 6 + i hover, 11 + i pressed.
     CScreenPictureBuilder buttons(480, 200, 0, 0);

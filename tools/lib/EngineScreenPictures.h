@@ -29,7 +29,7 @@ uint32_t ConfirmPanelColour(int32_t type);  // 0-4
 uint32_t ConfirmButtonColour(int32_t button, int32_t state);
 uint32_t TitleButtonColour(int32_t button, int32_t state);
 uint32_t MenuButtonColour(int32_t button, int32_t state);
-constexpr uint32_t kTitleBackground = 0x183060;  // tit_h
+constexpr uint32_t kTitleBackground = 0x183060;  // tit_h, with the buttons drawn normal
 constexpr uint32_t kTitleLogoFirst = 0xF0F0F0;   // tit_0
 constexpr uint32_t kTitleLogoSecond = 0x101010;  // tit_1
 
