@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/ImageDecoder.h"
+#include "bench/ScreenBenchWindow.h"
 #include "screens/SystemScreenManager.h"
 #include "tools/lib/EngineScreenPictures.h"
 #include "ui/ScreenServices.h"
@@ -53,27 +54,13 @@ class CBenchDisplay : public CScreenDisplay {
   CDibSurface m_vram;
 };
 
-// The window: repaints copy the screens' picture onto the canvas, as the paint handler does.
-class CBenchWindow : public CScreenWindow {
- public:
-  void RepaintNow(const SurfaceRect& rect) override { m_manager->Paint(m_canvas.data(), kW * 4, rect); }
-  void ShowMessage(const char*) override {}
-  bool IsKeyPressed(uint32_t) override { return false; }
-  void ClearInput() override {}
-  uint8_t GetMenuAllowed() override { return 0; }
-  void SetMenuAllowed(uint8_t) override {}
-  int32_t GetCursorKind() override { return 0; }
-  void SetDefaultCursorKind(int32_t) override {}
-  int32_t GetEffectSpeed() override { return 100; }
-  CSystemScreenManager* m_manager = nullptr;
-  std::vector<uint8_t> m_canvas = std::vector<uint8_t>(size_t{kW} * kH * 4);
-};
 
 // Opens the screen of the place and runs its first frame, then closes it again untimed.
 void OpenFirstFrame(benchmark::State& state, int32_t place) {
   CBenchDisplay display;
   display.m_vram.Create32Bit(kW, kH);
   CBenchWindow window;
+  window.m_effectSpeed = 100;  // openings copied at once: the time is the screen's own work
   CSystemScreenManager manager(ScreenServices::Make(&display, &window, nullptr, nullptr), nullptr, nullptr);
   window.m_manager = &manager;
   manager.Create();
