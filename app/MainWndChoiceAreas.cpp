@@ -2,6 +2,7 @@
 // drive them.
 #include "app/MainWndChoiceAreas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/InputState.h"
@@ -34,8 +35,14 @@ void CMainWndChoiceAreaHost::InvertOnShownSlot(const PlatformRect& r, uint8_t re
                                                uint8_t blue) {
   CDisplay* d = m_window.m_display;
   if (!d) return;
-  d->FillRectVram(d->m_shownSlot, red, green, blue, r.left + d->m_originX, r.top + d->m_originY,
-                  r.Width(), r.Height(), 1);
+  // The script's rectangle may hold any values: its edges are held to a range beyond every
+  // surface, which keeps the part that can be seen.
+  auto edge = [](int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, -CDibSurface::kMaxSide, 2 * CDibSurface::kMaxSide));
+  };
+  const int32_t left = edge(int64_t(r.left) + d->m_originX), right = edge(int64_t(r.right) + d->m_originX);
+  const int32_t top = edge(int64_t(r.top) + d->m_originY), bottom = edge(int64_t(r.bottom) + d->m_originY);
+  d->FillRectVram(d->m_shownSlot, red, green, blue, left, top, right - left, bottom - top, 1);
 }
 
 const CDibSurface* CMainWndChoiceAreaHost::GetVramSurface(int32_t slot) {

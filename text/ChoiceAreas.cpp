@@ -248,10 +248,11 @@ int32_t CChoiceAreas::FindInDirection(int32_t current, uint32_t vk) {
   for (int32_t i = 0; i < std::min<int32_t>(m_count, kAreaCount); ++i) {
     if (i == current || !IsEnabled(i)) continue;
     const PlatformRect& r = m_areas[i].m_rect;
-    // Strictly greater: rectangles that only touch do not overlap.
-    const bool across = int64_t(r.Width()) + s.Width() >
+    // Strictly greater: rectangles that only touch do not overlap. (64 bits: the script's
+    // rectangles may hold any values.)
+    const bool across = (int64_t(r.right) - r.left) + (int64_t(s.right) - s.left) >
                         int64_t(std::max(r.right, s.right)) - std::min(r.left, s.left);
-    const bool along = int64_t(r.Height()) + s.Height() >
+    const bool along = (int64_t(r.bottom) - r.top) + (int64_t(s.bottom) - s.top) >
                        int64_t(std::max(r.bottom, s.bottom)) - std::min(r.top, s.top);
     switch (vk) {
       case VK_UP:

@@ -15,6 +15,7 @@
 
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "graphics/Display.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
@@ -79,6 +80,34 @@ TEST_F(ScriptSystemTest, CursorClipAndWarpInClientCoordinates) {
   EXPECT_EQ(g_mainWnd->m_clipRect, nullptr);
   EXPECT_EQ(m_backend.GetCursorPos().x, 123);
   EXPECT_EQ(m_backend.GetCursorPos().y, 45);
+}
+
+TEST_F(ScriptSystemTest, ChoiceAreaLightsOnTheShownSlotAndAClickPicksIt) {
+  WriteStart(
+      "SetupVram v:0 v:800 v:600\nShowVram v:0 v:0 v:0\nset u16:100 v:1\n"
+      "DefineChoiceArea u8:0 v:10 v:10 v:110 v:60 u8:1 u16:100 u8:255 u8:0 u8:0\n"
+      "ChoiceAreaInput u16:1 u16:2 u8:1 u8:2\nset u16:3 v:1");
+  m_backend.SetCursorPosition({20, 20});
+  ASSERT_TRUE(StartApp());
+  ASSERT_TRUE(PassUntil([&] { return Engine().GetState() == 133; }));
+  CDibSurface* shown = g_mainWnd->m_display->GetVram(0);
+  ASSERT_NE(shown, nullptr);
+  auto red = [&](int32_t x, int32_t y) { return shown->GetRow(y)[x * 4 + 2]; };
+  EXPECT_EQ(red(20, 20), 255);  // the area under the cursor is inverted with its colour
+  EXPECT_EQ(red(109, 59), 255);
+  EXPECT_EQ(red(110, 20), 0);
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(Var(3), 0);  // the script waits for the pick
+
+  g_mainWnd->ChoiceAreasMouseMove({300, 300});  // off the area: the highlight goes
+  EXPECT_EQ(red(20, 20), 0);
+  g_mainWnd->ChoiceAreasMouseMove({30, 30});
+  EXPECT_EQ(red(20, 20), 255);
+  g_mainWnd->ChoiceAreasLButtonDown({30, 30});
+  EXPECT_EQ(red(20, 20), 0);
+  ASSERT_TRUE(PassUntil([&] { return Var(3) == 1; }));
+  EXPECT_EQ(Var(1), 0);
+  EXPECT_EQ(Var(2), 1);
 }
 
 TEST_F(ScriptSystemTest, MappedProgramRunsWithItsArgumentsWhileTheScriptWaits) {

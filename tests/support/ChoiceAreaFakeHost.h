@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/ChoiceAreaHost.h"
@@ -24,7 +25,7 @@ class CChoiceAreaFakeHost final : public CChoiceAreaHost {
     m_log.push_back("Invert(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                     std::to_string(r.right) + "," + std::to_string(r.bottom) + "," +
                     std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + ")");
-    ++m_inverted[r.left * 100000 + r.top];
+    ++m_inverted[{r.left, r.top}];
   }
   const CDibSurface* GetVramSurface(int32_t slot) override {
     auto it = m_slots.find(slot);
@@ -49,7 +50,7 @@ class CChoiceAreaFakeHost final : public CChoiceAreaHost {
 
   // Times an inversion was drawn at (left, top); even counts leave the picture as it was.
   int InversionsAt(int32_t left, int32_t top) const {
-    auto it = m_inverted.find(left * 100000 + top);
+    auto it = m_inverted.find({left, top});
     return it == m_inverted.end() ? 0 : it->second;
   }
 
@@ -65,5 +66,5 @@ class CChoiceAreaFakeHost final : public CChoiceAreaHost {
   std::set<uint32_t> m_pressed, m_released, m_down;
   bool m_escapeReleased = false;
   std::vector<std::string> m_log;
-  std::map<int32_t, int> m_inverted;
+  std::map<std::pair<int32_t, int32_t>, int> m_inverted;
 };

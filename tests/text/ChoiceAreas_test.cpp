@@ -2,6 +2,7 @@
 // the painted and loaded mask, geometry and link navigation, picking, highlights and polls.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "platform/VirtualKeys.h"
@@ -195,6 +196,13 @@ TEST(ChoiceAreas, GeometryFindsTheNearestOverlappingAreaOrWraps) {
   EXPECT_EQ(a.areas.FindInDirection(-1, VK_UP), -1);
   a.host.m_vars[100] = 0;
   EXPECT_EQ(a.areas.FindInDirection(0, VK_UP), 0);  // not available: stays
+  // Rectangles of any values are compared without overflow.
+  Areas x;
+  x.Define(0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  x.Define(1, 0, 300, 100, 400);
+  x.areas.Begin(1, 2, 2, 0);
+  EXPECT_EQ(x.areas.FindInDirection(1, VK_DOWN), 0);  // wraps to the one above
+  EXPECT_EQ(x.areas.FindInDirection(0, VK_RIGHT), 1);
   // Rectangles that only touch do not overlap.
   Areas t;
   t.Define(0, 0, 300, 100, 400);
