@@ -222,6 +222,7 @@ int32_t CMainWnd::OnCreate() {
   m_screenManager = new CSystemScreenManager(m_screenHost->Services(), &m_screenHost->manager,
                                              &m_screenHost->saves);
   m_screenManager->SetMovie(&m_screenHost->movie);
+  m_screenManager->SetGame(&m_screenHost->game);
   m_screenManager->Create();
   // The game clock starts; the effect and voice channels take their levels.
   g_gameClock.Start();

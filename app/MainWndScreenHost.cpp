@@ -263,15 +263,15 @@ size_t CMainWndScreenSaves::ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t
   return g_saveFile.m_file.ReadAt(at, out, static_cast<uint32_t>(n));
 }
 
-uint8_t CMainWndScreenSaves::SaveSlot(int32_t slot, int32_t vramSlot) {
-  return m_window->m_gameSaves ? m_window->m_gameSaves->SaveSlot(slot, vramSlot) : 0;
+bool CMainWndScreenSaves::SaveSlot(int32_t slot) {
+  return m_window->m_gameSaves && m_window->m_gameSaves->SaveSlot(slot, -1) == 1;
 }
 
-bool CMainWndScreenSaves::LoadSlotAndRefresh(int32_t slot) {
+bool CMainWndScreenSaves::LoadSlot(int32_t slot) {
   return m_window->m_gameSaves && m_window->m_gameSaves->LoadSlotAndRefresh(slot);
 }
 
-int32_t CMainWndScreenSaves::FindLatestSaveSlot() {
+int32_t CMainWndScreenSaves::FindLatestSlot() {
   return m_window->m_gameSaves ? m_window->m_gameSaves->FindLatestSaveSlot() : -1;
 }
 

@@ -4,6 +4,7 @@
 // the saved games, and the movie player.
 #pragma once
 
+#include "app/MainWndScreenGame.h"
 #include "screens/ScreenManagerHost.h"
 #include "screens/ScreenMovie.h"
 #include "ui/ScreenServices.h"
@@ -105,9 +106,9 @@ class CMainWndScreenSaves final : public CScreenSaves {
   bool ReadSlotTime(int32_t slot, SlotSaveTime& out) override;
   bool ReadSlotTexts(int32_t slot, uint8_t* out160) override;
   size_t ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) override;
-  uint8_t SaveSlot(int32_t slot, int32_t vramSlot) override;
-  bool LoadSlotAndRefresh(int32_t slot) override;
-  int32_t FindLatestSaveSlot() override;
+  int32_t FindLatestSlot() override;
+  bool SaveSlot(int32_t slot) override;
+  bool LoadSlot(int32_t slot) override;
   void CaptureGameSoundState() override;
 
  private:
@@ -127,7 +128,7 @@ class CMainWndScreenMovie final : public CScreenMovie {
 struct CMainWndScreenHost {
   explicit CMainWndScreenHost(CMainWnd* window)
       : display(window), screenWindow(window), sound(window), manager(window), saves(window),
-        movie(window) {}
+        movie(window), game(window) {}
   ScreenServices Services() { return ScreenServices::Make(&display, &screenWindow, &sound, nullptr); }
 
   CMainWndScreenDisplay display;
@@ -136,4 +137,5 @@ struct CMainWndScreenHost {
   CMainWndScreenManagerHost manager;
   CMainWndScreenSaves saves;
   CMainWndScreenMovie movie;
+  CMainWndScreenGame game;
 };

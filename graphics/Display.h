@@ -202,6 +202,7 @@ class CDisplay {
   void MsgWndLayoutLog();
   int32_t MsgWndGetLogPageCount();
   void MsgWndGetLogPageVoice(int32_t page, char* out, size_t outSize);
+  bool MsgWndGetLogPageCharacter(int32_t page, uint8_t& character);
   void MsgWndDrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface* target,
                          SurfaceRect* outRect, int32_t nameHeight, const uint8_t* textColour,
                          const uint8_t* shadowColour, int32_t unused, int32_t extraLineSpacing);

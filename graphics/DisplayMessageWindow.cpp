@@ -110,6 +110,9 @@ int32_t CDisplay::MsgWndGetLogPageCount() { return m_messageWindow->GetLogPageCo
 void CDisplay::MsgWndGetLogPageVoice(int32_t page, char* out, size_t outSize) {
   m_messageWindow->GetLogPageVoice(page, out, outSize);
 }
+bool CDisplay::MsgWndGetLogPageCharacter(int32_t page, uint8_t& character) {
+  return m_messageWindow->GetLogPageCharacter(page, character);
+}
 void CDisplay::MsgWndDrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface* target,
                                  SurfaceRect* outRect, int32_t nameHeight,
                                  const uint8_t* textColour, const uint8_t* shadowColour,

@@ -83,6 +83,8 @@ class CDisplayMessageWindow {
   virtual int32_t GetLogPageCount() = 0;
   // The voice name of the page's first entry into out (at most 13 bytes and a terminator).
   virtual void GetLogPageVoice(int32_t page, char* out, size_t outSize) = 0;
+  // The character index of the page's first entry; false outside the visible pages.
+  virtual bool GetLogPageCharacter(int32_t page, uint8_t& character) = 0;
   virtual void DrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface* target,
                            SurfaceRect* outRect, int32_t nameHeight, const uint8_t* textColour,
                            const uint8_t* shadowColour, int32_t unused,
@@ -148,6 +150,7 @@ class CNoMessageWindow : public CDisplayMessageWindow {
   void GetLogPageVoice(int32_t, char* out, size_t outSize) override {
     if (out && outSize) out[0] = 0;
   }
+  bool GetLogPageCharacter(int32_t, uint8_t&) override { return false; }
   void DrawLogPage(int32_t, int32_t, int32_t, CDibSurface*, SurfaceRect*, int32_t, const uint8_t*,
                    const uint8_t*, int32_t, int32_t) override {}
 };

@@ -64,7 +64,7 @@ void QuickSave(CSystemScreenManager& manager) {
   const int32_t slot = PickQuickSlot(saves, kPickForSave);
   if (slot < 0) return;
   saves.CaptureGameSoundState();
-  saves.SaveSlot(slot, -1);
+  saves.SaveSlot(slot);
   manager.LoadSlotThumbnail(slot);
   manager.GetHost().Pause(kAfterSaveMs);
 }
@@ -72,7 +72,7 @@ void QuickSave(CSystemScreenManager& manager) {
 void QuickLoad(CSystemScreenManager& manager) {
   const int32_t slot = PickQuickSlot(manager.GetSaves(), kPickForLoad);
   if (slot < 0) return;
-  manager.GetSaves().LoadSlotAndRefresh(slot);
+  manager.GetSaves().LoadSlot(slot);
   manager.NotifyGameLoaded();
 }
 

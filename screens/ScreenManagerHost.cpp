@@ -34,9 +34,9 @@ class CNoScreenSaves final : public CScreenSaves {
   bool ReadSlotTime(int32_t, SlotSaveTime&) override { return false; }
   bool ReadSlotTexts(int32_t, uint8_t*) override { return false; }
   size_t ReadSlotThumbnail(int32_t, uint8_t*, size_t) override { return 0; }
-  uint8_t SaveSlot(int32_t, int32_t) override { return 0; }
-  bool LoadSlotAndRefresh(int32_t) override { return false; }
-  int32_t FindLatestSaveSlot() override { return -1; }
+  int32_t FindLatestSlot() override { return -1; }
+  bool SaveSlot(int32_t) override { return false; }
+  bool LoadSlot(int32_t) override { return false; }
   void CaptureGameSoundState() override {}
 };
 

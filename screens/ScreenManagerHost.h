@@ -85,14 +85,14 @@ class CScreenSaves {
   // Up to size bytes of the slot's thumbnail pixels (112 x 84, B, G, R, top row first) into
   // out; the number of bytes read (0 for a slot that does not exist).
   virtual size_t ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) = 0;
-  // Saves the running game into slot 0-59 with a thumbnail of VRAM slot vramSlot (-1: the shown
-  // picture); 1 on success, 0 when nothing was written (the player has been told).
-  virtual uint8_t SaveSlot(int32_t slot, int32_t vramSlot) = 0;
-  // Loads the slot (the engine restarts from it), closes the message window's text and choices
-  // and ends the click wait; false, with the player told, when nothing was loaded.
-  virtual bool LoadSlotAndRefresh(int32_t slot) = 0;
-  // The newest of slots 0-49 by save date and time; -1 when none is used.
-  virtual int32_t FindLatestSaveSlot() = 0;
+  // The newest of slots 0-49 by its save time; -1 when none is used.
+  virtual int32_t FindLatestSlot() = 0;
+  // Saves the running game into the slot with a thumbnail of the shown picture; false when it
+  // could not be written (the player has been told).
+  virtual bool SaveSlot(int32_t slot) = 0;
+  // Loads the slot and closes the message window's text and choices; false, with the running
+  // game unchanged and the player told, when the slot cannot be loaded.
+  virtual bool LoadSlot(int32_t slot) = 0;
   // The sound manager notes the playing music and looping effects for the next save.
   virtual void CaptureGameSoundState() = 0;
 };

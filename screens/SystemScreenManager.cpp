@@ -20,7 +20,7 @@ CSystemScreenManager::CSystemScreenManager(const ScreenServices& services, CScre
       m_saves(saves ? saves : &CScreenSaves::None()),
       m_factory(factory ? std::move(factory)
                         : ScreenFactory([this](int32_t place, const ScreenServices&) {
-                            return MakeScreen(place);
+                            return MakeScreen(place, *this);
                           })) {
   std::fill(std::begin(m_stack), std::end(m_stack), -1);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "graphics/DibSurface.h"
+#include "screens/ScreenGame.h"
 #include "screens/ScreenManagerHost.h"
 #include "screens/ScreenMovie.h"
 #include "ui/ScreenServices.h"
@@ -37,16 +38,16 @@ class CSystemScreenManager : public CScreenSurfaces {
   using ScreenFactory =
       std::function<std::unique_ptr<CSystemScreen>(int32_t place, const ScreenServices& services)>;
 
-  // services.surfaces is replaced by the manager itself for its screens. Without a factory the
-  // places get the engine's own screens (MakeScreen).
+  // services.surfaces is replaced by the manager itself for its screens.
+  // Without a factory the places get the engine's own screens (MakeScreen).
   CSystemScreenManager(const ScreenServices& services, CScreenManagerHost* host, CScreenSaves* saves,
                        ScreenFactory factory = nullptr);
   ~CSystemScreenManager() override;
   CSystemScreenManager(const CSystemScreenManager&) = delete;
   CSystemScreenManager& operator=(const CSystemScreenManager&) = delete;
 
-  // The engine's own screen for a place, built over this manager.
-  std::unique_ptr<CSystemScreen> MakeScreen(int32_t place);
+  // The engine's own screen for a place, built over this manager (null: the place is empty).
+  static std::unique_ptr<CSystemScreen> MakeScreen(int32_t place, CSystemScreenManager& manager);
 
   // The screens of places 0-6, then the thumbnail strip filled from the save file. False at
   // the first failure.
@@ -111,6 +112,9 @@ class CSystemScreenManager : public CScreenSurfaces {
   // The movie player quick save and load test; null puts back the stand-in.
   void SetMovie(CScreenMovie* movie) { m_movie = movie ? movie : &CScreenMovie::None(); }
   CScreenMovie& GetMovie() const { return *m_movie; }
+  // The running game the slot screens work on; the do-nothing game until one is set.
+  void SetGame(CScreenGame* game) { m_game = game ? game : &CScreenGame::None(); }
+  CScreenGame& GetGame() const { return *m_game; }
 
  private:
   // Opens the place's screen with start (null: its Start) over the shared capture.
@@ -123,6 +127,7 @@ class CSystemScreenManager : public CScreenSurfaces {
   CScreenManagerHost* m_host;
   CScreenSaves* m_saves;
   CScreenMovie* m_movie = &CScreenMovie::None();
+  CScreenGame* m_game = &CScreenGame::None();
   ScreenFactory m_factory;
   bool m_created = false;
 

@@ -151,6 +151,12 @@ void CMessageWindowHolder::GetLogPageVoice(int32_t page, char* out, size_t outSi
   if (out && outSize) out[0] = 0;
   if (m_window) m_window->GetLog().GetPageVoice(page, out, outSize);
 }
+bool CMessageWindowHolder::GetLogPageCharacter(int32_t page, uint8_t& character) {
+  CMessageLogEntry entry;
+  if (!m_window || !m_window->GetLog().GetPageEntry(page, entry)) return false;
+  character = entry.m_character;
+  return true;
+}
 void CMessageWindowHolder::DrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface* target,
                                        SurfaceRect* outRect, int32_t nameHeight,
                                        const uint8_t* textColour, const uint8_t* shadowColour,

@@ -79,6 +79,7 @@ class CMessageWindowHolder : public CDisplayMessageWindow {
   void LayoutLog() override;
   int32_t GetLogPageCount() override;
   void GetLogPageVoice(int32_t page, char* out, size_t outSize) override;
+  bool GetLogPageCharacter(int32_t page, uint8_t& character) override;
   void DrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface* target, SurfaceRect* outRect,
                    int32_t nameHeight, const uint8_t* textColour, const uint8_t* shadowColour,
                    int32_t unused, int32_t extraLineSpacing) override;

@@ -23,23 +23,23 @@ TEST_F(ShellTest, TheScreensSaveIntoAndReadBackFromTheSaveFile) {
 
   // Nothing is saved yet: every slot is absent and reads nothing.
   EXPECT_FALSE(saves.SlotExists(52));
-  EXPECT_EQ(saves.FindLatestSaveSlot(), -1);
+  EXPECT_EQ(saves.FindLatestSlot(), -1);
   SlotSaveTime time;
   EXPECT_FALSE(saves.ReadSlotTime(52, time));
   std::vector<uint8_t> pixels(kSaveThumbnailPixelSize, 0xAB);
   EXPECT_EQ(saves.ReadSlotThumbnail(52, pixels.data(), pixels.size()), 0u);
-  EXPECT_FALSE(saves.LoadSlotAndRefresh(52));
+  EXPECT_FALSE(saves.LoadSlot(52));
 
   // The shown picture is a plain colour: the thumbnail is made of it.
   CDisplay& display = *g_mainWnd->m_display;
   display.FillVram(0, 30, 60, 90);
   display.ShowVram(0, 0, 0);
   g_mainWnd->m_scriptEngine->m_saveTitle = "first";
-  EXPECT_EQ(saves.SaveSlot(52, -1), 1);
-  EXPECT_EQ(saves.SaveSlot(7, -1), 1);
+  EXPECT_TRUE(saves.SaveSlot(52));
+  EXPECT_TRUE(saves.SaveSlot(7));
 
   EXPECT_TRUE(saves.SlotExists(52));
-  EXPECT_EQ(saves.FindLatestSaveSlot(), 7);  // the quick slots take no part
+  EXPECT_EQ(saves.FindLatestSlot(), 7);  // the quick slots take no part
   ASSERT_TRUE(saves.ReadSlotTime(52, time));
   EXPECT_GE(time.year, 2000);
   uint8_t texts[kSlotTextsSize] = {};

@@ -76,7 +76,7 @@ class QuickSaveLoadTest : public EngineScreensTest {
 TEST_F(QuickSaveLoadTest, F3SavesIntoTheNextQuickSlotAtOnceWithoutConfirmation) {
   m_saves.m_thumbnailReads.clear();
   ASSERT_TRUE(QuickSaveFromKey(*m_manager));
-  EXPECT_EQ(m_saves.m_calls, (Calls{"capture sound", "save 53 -1"}));
+  EXPECT_EQ(m_saves.m_calls, (Calls{"capture sound", "save 53"}));
   EXPECT_EQ(m_saves.m_thumbnailReads, std::vector<int32_t>{53});
   EXPECT_EQ(Count(m_host.m_calls, "pause 40"), 1);
   EXPECT_EQ(CountEffects("TITLE01"), 1);
@@ -94,7 +94,7 @@ TEST_F(QuickSaveLoadTest, F3WithConfirmationSavesWhenTheNoticeClosesAboutTwoSeco
   while (m_host.m_now - opened < 1900) ASSERT_TRUE(Tick());
   EXPECT_TRUE(m_saves.m_calls.empty());
   EXPECT_GT(TicksUntilClosed(), 0);
-  EXPECT_EQ(m_saves.m_calls, (Calls{"capture sound", "save 53 -1"}));
+  EXPECT_EQ(m_saves.m_calls, (Calls{"capture sound", "save 53"}));
   // The voice stops when the notice answers.
   EXPECT_EQ(Count(m_host.m_calls, "stop voice"), 1);
 }
@@ -189,7 +189,7 @@ TEST_F(QuickSaveLoadTest, TheTenthQuickSaveFillsTheRingAndTheNextOverwritesTheOl
   for (const std::string& c : m_saves.m_calls)
     if (c.rfind("save ", 0) == 0) saves.push_back(c);
   Calls expected;
-  for (int32_t s : {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 50, 51}) expected.push_back("save " + std::to_string(s) + " -1");
+  for (int32_t s : {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 50, 51}) expected.push_back("save " + std::to_string(s) + ");
   EXPECT_EQ(saves, expected);
   EXPECT_EQ(PickQuickSlot(m_saves, kPickForLoad), 51);
 }

@@ -20,6 +20,12 @@ void CMessageWindowFake::Compose(CDibSurface& target, SurfacePoint destPoint,
                    nullptr);
 }
 
+bool CMessageWindowFake::GetLogPageCharacter(int32_t page, uint8_t& character) {
+  Log("GetLogPageCharacter", page);
+  character = m_pageCharacter;
+  return true;
+}
+
 void CMessageWindowFake::GetLogPageVoice(int32_t page, char* out, size_t outSize) {
   Log("GetLogPageVoice", page);
   if (!out || outSize == 0) return;

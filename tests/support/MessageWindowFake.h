@@ -119,6 +119,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   void LayoutLog() override { Log("LayoutLog"); }
   int32_t GetLogPageCount() override { return m_pageCount; }
   void GetLogPageVoice(int32_t page, char* out, size_t outSize) override;
+  bool GetLogPageCharacter(int32_t page, uint8_t& character) override;
   void DrawLogPage(int32_t page, int32_t x, int32_t y, CDibSurface*, SurfaceRect*, int32_t nameHeight,
                    const uint8_t*, const uint8_t*, int32_t, int32_t extra) override {
     Log("DrawLogPage", page, x, y, nameHeight, extra);
@@ -128,6 +129,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   bool m_sliding = false, m_waiting = false, m_createResult = true, m_twoPages = false;
   int32_t m_visibility = 0, m_charUnits = 0, m_pageCount = 0;
   std::string m_pageVoice;
+  uint8_t m_pageCharacter = 0;
   // Drawn over presented and captured pictures when set; also the frame surface.
   std::unique_ptr<CDibSurface> m_overlay;
   SurfacePoint m_overlayPos;

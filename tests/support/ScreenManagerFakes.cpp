@@ -29,14 +29,18 @@ size_t CScreenFakeSaves::ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t si
   return n;
 }
 
-uint8_t CScreenFakeSaves::SaveSlot(int32_t slot, int32_t vramSlot) {
-  m_calls.push_back("save " + std::to_string(slot) + " " + std::to_string(vramSlot));
-  m_slots[slot].time = m_saveTime;
-  ++m_saveTime.second;
-  return 1;
+bool CScreenFakeSaves::SaveSlot(int32_t slot) {
+  m_calls.push_back("save " + std::to_string(slot));
+  if (m_saveFails) return false;
+  Slot s = m_slots.count(-1) ? m_slots[-1] : Slot{};
+  if (!m_slots.count(-1)) s.time = m_saveTime, ++m_saveTime.second;
+  s.thumbnail = m_nextThumbnail;
+  m_slots[slot] = s;
+  if (slot < 50) m_latest = slot;
+  return true;
 }
 
-bool CScreenFakeSaves::LoadSlotAndRefresh(int32_t slot) {
+bool CScreenFakeSaves::LoadSlot(int32_t slot) {
   m_calls.push_back("load " + std::to_string(slot));
   return !m_loadFails && m_slots.count(slot) != 0;
 }

@@ -68,18 +68,21 @@ class CScreenFakeSaves : public CScreenSaves {
   bool ReadSlotTime(int32_t slot, SlotSaveTime& out) override;
   bool ReadSlotTexts(int32_t slot, uint8_t* out160) override;
   size_t ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) override;
-  // Saving gives the slot the time m_saveTime, then moves that time on by one second.
-  uint8_t SaveSlot(int32_t slot, int32_t vramSlot) override;
-  bool LoadSlotAndRefresh(int32_t slot) override;
-  int32_t FindLatestSaveSlot() override { return m_latest; }
+  int32_t FindLatestSlot() override { return m_latest; }
+  // A save stores slot -1's texts and time with m_nextThumbnail, unless m_saveFails.
+  bool SaveSlot(int32_t slot) override;
+  bool LoadSlot(int32_t slot) override;
   void CaptureGameSoundState() override { m_calls.push_back("capture sound"); }
 
   std::map<int32_t, Slot> m_slots;  // slot -1 may be given too
   std::vector<int32_t> m_thumbnailReads;
-  std::vector<std::string> m_calls;  // "save 53 -1", "load 52", "capture sound"
-  SlotSaveTime m_saveTime{2026, 12, 6, 19, 10, 0, 0, 0};
-  bool m_loadFails = false;
   int32_t m_latest = -1;
+  std::vector<uint8_t> m_nextThumbnail;
+  bool m_saveFails = false;
+  bool m_loadFails = false;
+  std::vector<std::string> m_calls;  // "save 3", "load 3", "capture sound"
+  // The save time of a slot saved without a slot -1; each save moves it on by one second.
+  SlotSaveTime m_saveTime{2026, 12, 6, 19, 10, 0, 0, 0};
 };
 
 class CScreenFakeMovie : public CScreenMovie {

@@ -14,6 +14,7 @@
 #include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
 #include "tools/lib/SampleMovie.h"
+#include "tools/lib/SlotScreenPictures.h"
 #include "tools/lib/TextStreamWriter.h"
 
 namespace {
@@ -295,6 +296,12 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
       return fail("cannot encode " + p.name);
     pictures.push_back(PackFileSpec{p.name, WritePxq(png, PxqWriteOptions{})});
   }
+  // The pictures and masks of the load, save, backlog and options screens.
+  ScreenPictureFiles screenPictures;
+  AddSlotScreenPictures(screenPictures);
+  AddBacklogPictures(screenPictures);
+  AddOptionsPictures(screenPictures);
+  for (auto& [name, bytes] : screenPictures) pictures.push_back(PackFileSpec{name, std::move(bytes)});
   // The frame movie lies with the pictures.
   pictures.push_back(PackFileSpec{"OPENING.Rvm", MakeSampleMovie()});
   std::string assembly;
