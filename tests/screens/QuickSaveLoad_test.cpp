@@ -189,7 +189,7 @@ TEST_F(QuickSaveLoadTest, TheTenthQuickSaveFillsTheRingAndTheNextOverwritesTheOl
   for (const std::string& c : m_saves.m_calls)
     if (c.rfind("save ", 0) == 0) saves.push_back(c);
   Calls expected;
-  for (int32_t s : {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 50, 51}) expected.push_back("save " + std::to_string(s) + ");
+  for (int32_t s : {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 50, 51}) expected.push_back("save " + std::to_string(s));
   EXPECT_EQ(saves, expected);
   EXPECT_EQ(PickQuickSlot(m_saves, kPickForLoad), 51);
 }
