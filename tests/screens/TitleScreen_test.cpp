@@ -104,14 +104,18 @@ TEST_F(TitleScreenTest, ExtraOnlySoundsAndLoadOptionsAndQuitComeBackToTheTitle) 
   Click(Centre(TitleButton(T::kExtra)));
   EXPECT_EQ(Title().m_phase, CSystemScreen::kPhaseRunning);
   EXPECT_EQ(CountEffects("TITLE01"), 1);
-  // Load and options: their screens are not in this manager, so the title is back at once with
-  // the chosen button redrawn and the one under the cursor hovered.
-  for (int32_t b : {T::kLoad, T::kOptions}) {
+  // Load and options open their screen over the title; when it closes without a load, the
+  // title is back with the button under the cursor hovered.
+  const int32_t places[2] = {M::kLoad, M::kOptions};
+  for (int32_t i = 0; i < 2; ++i) {
+    const int32_t b = i == 0 ? T::kLoad : T::kOptions;
     SCOPED_TRACE(b);
     m_host.m_cursor = Centre(TitleButton(b));
     Click(Centre(TitleButton(b)));
     EXPECT_EQ(Title().m_phase, CSystemScreen::kPhaseWaiting);
-    Tick();
+    EXPECT_TRUE(m_manager->IsScreenActive(places[i]));
+    m_manager->ResetScreen(places[i]);
+    for (int32_t n = 0; n < 5 && Title().m_phase != CSystemScreen::kPhaseRunning; ++n) Tick();
     EXPECT_EQ(Title().m_phase, CSystemScreen::kPhaseRunning);
     EXPECT_EQ(Title().m_hover, b);
   }
