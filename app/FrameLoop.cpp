@@ -7,6 +7,9 @@
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
+#include "screens/SystemScreenManager.h"
+#include "sound/AudioSystem.h"
+#include "sound/SoundManager.h"
 
 namespace {
 
@@ -24,6 +27,48 @@ bool IsMovieModeOn() {
   return g_mainWnd && g_mainWnd->m_display && g_mainWnd->m_display->IsMoviePlaying();
 }
 
+// Something that the frame tick moves on every pass: its timing must not wait for a sleep.
+bool IsAnythingAnimating(CMainWnd& wnd) {
+  if (wnd.m_mediaFadePending || wnd.m_effectThreadBusy) return true;
+  if (CDisplay* d = wnd.m_display) {
+    if (d->m_state != 0 || d->m_inTransition || d->IsMessageWindowSliding()) return true;
+  }
+  if (CSoundManager* sound = wnd.GetSoundManager()) {
+    for (int c = 0; c < CSoundManager::kChannelCount; ++c)
+      if (sound->GetFadeOutFlag(c) || sound->GetFadeInFlag(c)) return true;
+  }
+  return false;
+}
+
+// While the game only waits (a click wait, a timed wait, a screen waiting for input, a halt)
+// and nothing animates, the loop may sleep until the next 17 ms step or the wait's due time,
+// whichever comes first; an event wakes it earlier. 0: the next pass follows at once.
+uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
+  CScriptEngine* engine = wnd.m_scriptEngine;
+  if (!engine || engine->IsStopped() || !wnd.IsVisibleAndNotMinimized()) return 0;
+  bool screenOpen = wnd.IsAnyScreenOpen();
+  if (screenOpen) {
+    if (!wnd.m_screenManager->AreScreensWaitingForInput()) return 0;
+  } else if (!engine->IsInEngineWait() && engine->GetState() != 255) {
+    return 0;
+  } else if (engine->m_waitArmed && g_input && !g_input->IsPressed(VK_LBUTTON) &&
+             (engine->GetState() == CScriptEngine::kStateAutoWait ||
+              engine->GetState() == CScriptEngine::kStateAutoVoiceWait)) {
+    return 0;  // the next poll restarts the auto delay from its own time
+  }
+  if (IsAnythingAnimating(wnd)) return 0;
+  uint32_t since = TimeSince(now, app.m_lastStep17);
+  if (since > 17) return 0;
+  uint32_t sleep = 18 - since;  // the step runs once more than 17 ms have passed
+  uint32_t due = 0;
+  if (!screenOpen && engine->GetWaitDueTime(due)) {
+    int32_t left = static_cast<int32_t>(due - now);
+    if (left <= 0) return 0;
+    if (uint32_t(left) < sleep) sleep = uint32_t(left);
+  }
+  return sleep;
+}
+
 }  // namespace
 
 bool CGameApp::OnIdle(long count) {
@@ -32,7 +77,10 @@ bool CGameApp::OnIdle(long count) {
   if (!g_mainWnd || !g_mainWnd->IsAppActive()) return false;
   CPlatformBackend* p = GetPlatform();
   if (p && g_mainWnd->m_scriptEngine) {
-    // [script engine: Ctrl up → clear its Ctrl-skip flag; Shift up → SetShiftSkip(0)]
+    // Skips held by a key end once the key is up (its release may have gone elsewhere).
+    CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+    if (!p->IsKeyDown(VK_CONTROL)) engine->m_ctrlSkip = 0;
+    if (!p->IsKeyDown(VK_SHIFT)) engine->SetShiftSkip(0);
   }
   if (g_input) g_input->PollMouseButtons();
   g_gameClock.Tick();
@@ -72,6 +120,8 @@ bool CGameApp::OnIdle(long count) {
       g_idleQuit = 1;
     }
   }
+
+  if (!movieMode && g_mainWnd) RequestIdleSleep(IdleSleepTime(*this, *g_mainWnd, g_gameClock.m_now));
 
   if (movieMode) {
     if (stepDone) {

@@ -11,6 +11,7 @@ void CInputState::Press(uint32_t vk) {
 }
 
 void CInputState::Release(uint32_t vk) {
+  if (IsPressed(vk)) SetBit(m_finished, vk, true);
   SetBit(m_released, vk, true);
   SetBit(m_pressed, vk, false);
 }
@@ -19,6 +20,16 @@ bool CInputState::ConsumeRelease(uint32_t vk) {
   if (!IsReleased(vk)) return false;
   SetBit(m_released, vk, false);
   return true;
+}
+
+bool CInputState::TakeFinishedPress(uint32_t vk) {
+  if (!Bit(m_finished, vk)) return false;
+  SetBit(m_finished, vk, false);
+  return true;
+}
+
+void CInputState::Clear() {
+  for (int i = 0; i < 8; ++i) m_pressed[i] = m_released[i] = m_finished[i] = 0;
 }
 
 void CInputState::PollMouseButtons() {

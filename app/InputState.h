@@ -19,6 +19,12 @@ class CInputState {
   void SetReleasedBit(uint32_t vk, bool on) { SetBit(m_released, vk, on); }
   // Takes a release: true when vk was marked released, which is then cleared.
   bool ConsumeRelease(uint32_t vk);
+  // Takes a finished press: true when a press of vk went up since it was last taken. Events
+  // are handled in batches, so a quick click can go down and up before anyone looks at the
+  // pressed set; the click wait still sees it here.
+  bool TakeFinishedPress(uint32_t vk);
+  // Forgets every press, release and finished press.
+  void Clear();
   // Marks a mouse button released whose physical button went up (the up message may have been
   // delivered elsewhere, e.g. outside the window).
   void PollMouseButtons();
@@ -28,6 +34,7 @@ class CInputState {
 
   uint32_t m_pressed[8] = {};
   uint32_t m_released[8] = {};
+  uint32_t m_finished[8] = {};  // a press went up and nobody has taken it
 
  private:
   static bool Bit(const uint32_t* set, uint32_t vk) {

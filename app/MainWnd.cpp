@@ -50,8 +50,7 @@ int32_t QuitConfirmCallback(int32_t answer, void* window) {
     if (wnd) wnd->m_closing = 1;
     PostAppMessage(kMsgClose);
   } else if (wnd && wnd->m_scriptEngine) {
-    // The click that answered does not also end a click wait.
-    wnd->m_scriptEngine->m_waitArmed = 1;
+    wnd->m_scriptEngine->ResetClickState();
   }
   return 1;
 }
@@ -97,6 +96,7 @@ CMainWnd::~CMainWnd() {
   delete m_scriptEngine;
   m_scriptEngine = nullptr;
   if (m_display) m_display->SetMessageWindow(nullptr);
+  m_messageWindowHolder.reset();  // before the screen services its button bar uses
   if (m_display) m_display->SetMoviePlayer(nullptr);
   m_moviePlayer.reset();
   delete m_display;
@@ -172,7 +172,9 @@ int32_t CMainWnd::OnCreate() {
   // The message window, which the display composes over its pictures and everything else
   // reaches through the display.
   m_messageWindowHost = std::make_unique<CMainWndMessageWindowHost>(this);
-  m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(m_messageWindowHost.get());
+  m_messageWindowServices = std::make_unique<ScreenServices>(m_screenHost->Services());
+  m_messageWindowHolder = std::make_unique<CMessageWindowHolder>(
+      m_messageWindowHost.get(), m_messageWindowServices.get(), m_messageWindowHost.get());
   if (m_messageWindowHolder->Create()) m_display->SetMessageWindow(m_messageWindowHolder.get());
   // The frame-movie player: the display steps it and presents its frames.
   m_movieHost = std::make_unique<CMainWndMovieHost>(*this);
@@ -422,7 +424,7 @@ uint32_t CMainWnd::GetSaveSlotSize(int32_t all) {
 }
 
 void CMainWnd::ReturnToTitle() {
-  // [script engine: abort byte := 0]
+  if (m_scriptEngine) m_scriptEngine->m_abortPending = 0;
   if (m_display) m_display->StopMovie();
   if (CSoundManager* sound = GetSoundManager())
     for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
@@ -432,7 +434,7 @@ void CMainWnd::ReturnToTitle() {
     m_display->MsgWndCloseTextDefault();
     m_display->MsgWndCloseChoicesDefault();
   }
-  // [script engine: Restart("TITLE")]
+  if (m_scriptEngine) m_scriptEngine->Restart("TITLE");
 }
 
 int32_t GetMsgWndVisibility() {

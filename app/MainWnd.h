@@ -37,6 +37,7 @@ class CMainWndSoundHost;
 class CMainWndSoundFiles;
 struct CMainWndScreenHost;
 class CDibSurface;
+struct ScreenServices;
 
 // Command ids of the main window.
 constexpr uint32_t kCmdToggleMsgWnd = 2002;
@@ -128,6 +129,21 @@ class CMainWnd : public CPlatformWindow {
   void OnSysKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) override;
   void OnCommand(uint32_t id);
   void OnToggleFullScreen();
+  // Hides the message window when it is shown, shows it otherwise.
+  void OnToggleMsgWnd();
+  void OnLoadSys();
+  void OnSaveSys();
+  void OnHelp();
+  // 0 toggles skip-all; above 0 Ctrl skip on, below 0 off.
+  void OnSkipCommand(int32_t mode);
+  void OnReadSkipCommand();
+  void OnAutoCommand();
+  void OnBacklogCommand();
+  // The backlog opens when it is allowed and the log holds two pages.
+  void OpenBacklogIfAllowed();
+  void OpenBacklogIfLog();
+  void OnWheelForBacklog(int32_t delta);
+  void OnKeyForBacklog(uint32_t vk);
   // The cursor over the client area: the override or default cursor again.
   void RefreshCursor();
   // The left button or Enter advances: sound waits end, a running movie stops.
@@ -257,6 +273,8 @@ class CMainWnd : public CPlatformWindow {
   std::unique_ptr<CMainWndDisplayHost> m_displayHost;
   std::unique_ptr<CMainWndSoundHost> m_soundHost;
   std::unique_ptr<CMainWndMessageWindowHost> m_messageWindowHost;
+  // What the message window's button bar draws and sounds with (the screens' own services).
+  std::unique_ptr<ScreenServices> m_messageWindowServices;
   std::unique_ptr<CMessageWindowHolder> m_messageWindowHolder;
   std::unique_ptr<CMainWndSoundFiles> m_soundFiles;
   std::unique_ptr<CMainWndScreenHost> m_screenHost;

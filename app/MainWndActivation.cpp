@@ -4,6 +4,7 @@
 #include "app/MainWnd.h"
 #include "platform/PlatformBackend.h"
 #include "platform/VirtualKeys.h"
+#include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
@@ -128,7 +129,9 @@ void CMainWnd::PauseOrResume(uint8_t active) {
   if (active) {
     m_resumeDelay = 1;
     if (m_scriptEngine && p) {
-      // [script engine: Ctrl up → forced skip off; Shift up → SetShiftSkip(0)]
+      // Keys let go while the game was in the background end their skips.
+      if (!p->IsKeyDown(VK_CONTROL)) m_scriptEngine->SetForcedSkip(0);
+      if (!p->IsKeyDown(VK_SHIFT)) m_scriptEngine->SetShiftSkip(0);
     }
     if (!m_mediaResumed) {
       m_mediaResumed = 1;

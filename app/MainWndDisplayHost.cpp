@@ -58,7 +58,8 @@ int32_t CMainWndDisplayHost::GetScriptVariable(int32_t index) {
 
 bool CMainWndDisplayHost::IsScriptSkipping() {
   CScriptEngine* engine = m_window->m_scriptEngine;
-  return engine && engine->IsSkipping(true);
+  // Skip-all, or read-text skip over a message already read.
+  return engine && engine->IsSkippingEffects();
 }
 
 void CMainWndDisplayHost::EndInstruction() { m_window->EndScriptInstruction(); }

@@ -73,11 +73,8 @@ bool CMainWndMessageWindowHost::IsSkipping(bool plain) {
 }
 
 bool CMainWndMessageWindowHost::IsSkippingReadText(bool plain) {
-  // Read-text skip: both mode bits; with Shift held (and no Ctrl skip) already the read bit.
   CScriptEngine* e = m_window->m_scriptEngine;
-  if (!e) return false;
-  if (plain || !e->m_shiftSkip || e->m_ctrlSkip) return e->GetModeBits() == 3;
-  return (e->GetModeBits() & 1) != 0;
+  return e && e->IsSkippingReadText(plain);
 }
 
 uint8_t CMainWndMessageWindowHost::GetModeBits() {
@@ -127,6 +124,16 @@ int32_t CMainWndMessageWindowHost::GetVariable(int32_t index) {
   return e && e->GetVars() ? e->GetVars()->Get(index) : 0;
 }
 
+void CMainWndMessageWindowHost::SetVariable(int32_t index, int32_t value) {
+  CScriptEngine* e = m_window->m_scriptEngine;
+  if (e && e->GetVars()) e->GetVars()->Set(index, value);
+}
+
+uint32_t CMainWndMessageWindowHost::Random() {
+  CScriptEngine* e = m_window->m_scriptEngine;
+  return e ? e->GetRandom().Next() : 0;
+}
+
 int32_t CMainWndMessageWindowHost::EvaluateValue(uint32_t word) {
   CScriptEngine* e = m_window->m_scriptEngine;
   if (!e || !e->GetVars()) return 0;
@@ -174,14 +181,9 @@ void CMainWndMessageWindowHost::RestoreCursor() {
   if (m_window->m_cursorSet) m_window->m_cursorSet->Restore();
 }
 
-bool CMainWndMessageWindowHost::IsAnyScreenOpen() {
-  // [screen manager: whether a system screen is open]
-  return false;
-}
+bool CMainWndMessageWindowHost::IsAnyScreenOpen() { return m_window->IsAnyScreenOpen(); }
 
-void CMainWndMessageWindowHost::OnAdvanceClick() {
-  // [click wait: the main window's advance click]
-}
+void CMainWndMessageWindowHost::OnAdvanceClick() { m_window->OnAdvanceClick(); }
 
 void CMainWndMessageWindowHost::SetDisplayTextStyle(int32_t bold, int32_t italic) {
   if (m_window->m_display) m_window->m_display->SetTextStyle(bold, italic);
@@ -221,6 +223,40 @@ void CMainWndMessageWindowHost::SendCommand(uint32_t id) { m_window->OnCommand(i
 
 void CMainWndMessageWindowHost::PostClose() { PostAppMessage(kMsgClose); }
 
+bool CMainWndMessageWindowHost::IsKeyHeld() {
+  // Any key of the keyboard (the mouse buttons have the codes below 8).
+  if (!g_input) return false;
+  for (uint32_t vk = 8; vk < 256; ++vk)
+    if (g_input->IsPressed(vk)) return true;
+  return false;
+}
+
+void CMainWndMessageWindowHost::PlaySystemSound(const char* name) {
+  m_window->PlaySystemSound(name, true);
+}
+
+void CMainWndMessageWindowHost::OpenMenuScreen() { m_window->OpenMenuScreen(); }
+void CMainWndMessageWindowHost::OpenOptionsScreen() { m_window->OpenOptionsScreen(); }
+void CMainWndMessageWindowHost::OpenBacklogScreen() { m_window->OpenBacklogScreen(); }
+void CMainWndMessageWindowHost::OpenLoadScreen() { m_window->OpenLoadScreen(); }
+void CMainWndMessageWindowHost::OpenSaveScreen() { m_window->OpenSaveScreen(); }
+
+bool CMainWndMessageWindowHost::OpenConfirmScreen(int32_t type, const char* question,
+                                                  ConfirmCallback callback, void* userData) {
+  m_window->SetScreenType(3, type);
+  return m_window->OpenConfirmScreen(question, callback, userData);
+}
+
+void CMainWndMessageWindowHost::SetLoadSaveAllowed(uint8_t load, uint8_t save) {
+  m_window->m_loadAllowed = load;
+  m_window->m_saveAllowed = save;
+}
+
+void CMainWndMessageWindowHost::SetClickLatch() {
+  if (CScriptEngine* e = m_window->m_scriptEngine) e->SetClickLatch();
+}
+
+void CMainWndMessageWindowHost::ReturnToTitle() { m_window->ReturnToTitle(); }
 void CMainWndMessageWindowHost::CaptureGameSoundState() {
   if (m_window->m_gameSaves) m_window->m_gameSaves->CaptureGameSoundState();
 }

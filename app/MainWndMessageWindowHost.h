@@ -41,6 +41,8 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   void EndInstruction() override;
   void SetRunEnabled(uint8_t on) override;
   int32_t GetVariable(int32_t index) override;
+  void SetVariable(int32_t index, int32_t value) override;
+  uint32_t Random() override;
   int32_t EvaluateValue(uint32_t word) override;
   void SetSaveTitle(const char* text) override;
   void SetSaveSubtitle(const char* text) override;
@@ -71,6 +73,7 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   // The system screens and quick save (MainWndButtonBarScreens.cpp).
   bool HasQuickSave() override;
   bool IsQuickConfirmRequired() override;
+  bool IsKeyHeld() override;
   void PlaySystemSound(const char* name) override;
   void OpenMenuScreen() override;
   void OpenOptionsScreen() override;
@@ -82,6 +85,7 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   void QuickLoad() override;
   void QuickSave() override;
   void SetLoadSaveAllowed(uint8_t load, uint8_t save) override;
+  void SetClickLatch() override;
   void ReturnToTitle() override;
   void CaptureGameSoundState() override;
 

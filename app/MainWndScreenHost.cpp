@@ -12,6 +12,7 @@
 #include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
+#include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
 #include "sound/SoundManager.h"
 
@@ -77,9 +78,7 @@ void CMainWndScreenWindow::ShowMessage(const char* textSjis) { m_window->ShowMes
 bool CMainWndScreenWindow::IsKeyPressed(uint32_t vk) { return g_input && g_input->IsPressed(vk); }
 
 void CMainWndScreenWindow::ClearInput() {
-  if (!g_input) return;
-  for (uint32_t& w : g_input->m_pressed) w = 0;
-  for (uint32_t& w : g_input->m_released) w = 0;
+  if (g_input) g_input->Clear();
 }
 
 uint8_t CMainWndScreenWindow::GetMenuAllowed() { return m_window->m_menuAllowed; }
@@ -172,7 +171,7 @@ SurfacePoint CMainWndScreenManagerHost::GetCursorPos() {
 }
 
 void CMainWndScreenManagerHost::ResetClickState() {
-  // [script engine: the click wait's pending button and Enter presses are dropped]
+  if (m_window->m_scriptEngine) m_window->m_scriptEngine->ResetClickState();
 }
 
 bool CMainWndScreenManagerHost::IsLoadAllowed() { return m_window->m_loadAllowed != 0; }

@@ -4,6 +4,7 @@
 #include "app/CursorSet.h"
 #include "app/GameApp.h"
 #include "app/GameClock.h"
+#include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "app/MainWndScriptDisplay.h"
 #include "files/SaveFile.h"
@@ -127,12 +128,100 @@ void CMainWndScriptText::SetDefaultCharacter(int32_t character) {
   if (CDisplay* d = m_window.m_display) d->MsgWndSetDefaultCharacter(character);
 }
 
+bool CMainWndScriptClickWait::IsKeyHeld(uint32_t vk) { return g_input && g_input->IsPressed(vk); }
+
+bool CMainWndScriptClickWait::TakeFinishedPress(uint32_t vk) {
+  return g_input && g_input->TakeFinishedPress(vk);
+}
+
+bool CMainWndScriptClickWait::IsAltDown() {
+  CPlatformBackend* p = GetPlatform();
+  return p && p->IsKeyDown(VK_MENU);
+}
+
+void CMainWndScriptClickWait::DiscardPresses() {
+  if (!g_input) return;
+  for (uint32_t vk : {VK_LBUTTON, VK_RBUTTON, VK_RETURN}) g_input->TakeFinishedPress(vk);
+}
+
+void CMainWndScriptClickWait::SetDefaultCursorKind(int32_t kind) {
+  if (m_window.m_cursorSet) m_window.m_cursorSet->SetDefaultKind(kind);
+}
+
+void CMainWndScriptClickWait::AllowSaveAndLoad() {
+  m_window.m_saveAllowed = 1;
+  m_window.m_loadAllowed = 1;
+}
+
+void CMainWndScriptClickWait::WithdrawSaveAndMenu() {
+  m_window.m_menuAllowed = 0;
+  m_window.m_saveAllowed = 0;
+}
+
+int32_t CMainWndScriptClickWait::GetCharUnits() {
+  return m_window.m_display ? m_window.m_display->MsgWndGetCharUnits() : 0;
+}
+
+uint32_t CMainWndScriptClickWait::GetAutoAdvanceWait() { return g_saveFile.m_header.autoAdvanceWait; }
+
+void CMainWndScriptText::SetChoiceColours(int32_t window, const uint32_t colours[6]) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetChoiceColours(window, colours);
+}
+
+void CMainWndScriptText::AddChoice(int32_t window, int32_t index, const char* text, int32_t x,
+                                   int32_t y, int32_t w, int32_t h) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndAddChoice(window, index, text, x, y, w, h);
+}
+
+void CMainWndScriptText::OpenChoices(int32_t window, int32_t count, int32_t flags) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndOpenChoices(window, count, flags);
+}
+
+void CMainWndScriptText::CloseChoices(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndCloseChoices(window);
+}
+
+bool CMainWndScriptText::ChoiceInput(int32_t window, int32_t variable, int32_t mode) {
+  CDisplay* d = m_window.m_display;
+  if (!d || !m_window.HasMessageWindow()) return false;
+  d->MsgWndChoiceInput(window, variable, mode);
+  return true;
+}
+
+void CMainWndScriptText::ClearChoices(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndClearChoices(window);
+}
+
+void CMainWndScriptText::ShuffleChoices(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndShuffleChoices(window);
+}
+
+void CMainWndScriptText::AddTextButton(int32_t window, const char* label, int32_t x, int32_t y,
+                                       int32_t w, int32_t h, uint32_t colour,
+                                       uint32_t shadowColour) {
+  if (CDisplay* d = m_window.m_display)
+    d->MsgWndAddTextButton(window, label, x, y, w, h, colour, shadowColour);
+}
+
+void CMainWndScriptText::SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                                          int32_t slot) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetMultiLineSlot(window, stream, length, slot);
+}
+
+bool CMainWndScriptText::StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) {
+  CDisplay* d = m_window.m_display;
+  if (!d || !m_window.HasMessageWindow()) return false;
+  d->MsgWndStartMultiLine(window, stream, length);
+  return true;
+}
+
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
       m_movie(window),
       m_text(window),
       m_sound(window),
+      m_clickWait(window),
       m_system(window, m_archive) {}
 
 CMainWndScriptHost::~CMainWndScriptHost() = default;

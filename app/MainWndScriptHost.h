@@ -53,6 +53,19 @@ class CMainWndScriptText final : public CScriptText {
                    int32_t bottom) override;
   void AddVoicePrefix(int32_t character, const char* prefix) override;
   void SetDefaultCharacter(int32_t character) override;
+  void SetChoiceColours(int32_t window, const uint32_t colours[6]) override;
+  void AddChoice(int32_t window, int32_t index, const char* text, int32_t x, int32_t y, int32_t w,
+                 int32_t h) override;
+  void OpenChoices(int32_t window, int32_t count, int32_t flags) override;
+  void CloseChoices(int32_t window) override;
+  bool ChoiceInput(int32_t window, int32_t variable, int32_t mode) override;
+  void ClearChoices(int32_t window) override;
+  void ShuffleChoices(int32_t window) override;
+  void AddTextButton(int32_t window, const char* label, int32_t x, int32_t y, int32_t w,
+                     int32_t h, uint32_t colour, uint32_t shadowColour) override;
+  void SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                        int32_t slot) override;
+  bool StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) override;
 
  private:
   CMainWnd& m_window;
@@ -104,6 +117,25 @@ class CMainWndScriptSystem final : public CScriptSystem {
   CScenarioArchive& m_scenarios;
 };
 
+// Click waits: the input state, the Alt key, the cursor set, the window's permissions, the
+// message window's length and the save file's auto-advance wait.
+class CMainWndScriptClickWait final : public CScriptClickWait {
+ public:
+  explicit CMainWndScriptClickWait(CMainWnd& window) : m_window(window) {}
+  bool IsKeyHeld(uint32_t vk) override;
+  bool TakeFinishedPress(uint32_t vk) override;
+  bool IsAltDown() override;
+  void DiscardPresses() override;
+  void SetDefaultCursorKind(int32_t kind) override;
+  void AllowSaveAndLoad() override;
+  void WithdrawSaveAndMenu() override;
+  int32_t GetCharUnits() override;
+  uint32_t GetAutoAdvanceWait() override;
+
+ private:
+  CMainWnd& m_window;
+};
+
 class CMainWndScriptHost final : public CScriptHost {
  public:
   // The window outlives the host: it deletes its script engine before the services the host
@@ -137,7 +169,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CMainWndScriptMovie m_movie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
-  CNoScriptClickWait m_clickWait;  // [click waits: the input state and wait cursors]
+  CMainWndScriptClickWait m_clickWait;
   CMainWndScriptSystem m_system;
   CNoScriptSaves m_saves;  // before the main window has its saved games
 };

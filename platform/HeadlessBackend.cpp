@@ -16,6 +16,7 @@ void CHeadlessBackend::SetTime(uint32_t ms) {
     m_now = ms;
   }
   FireDueTimers();
+  DeliverScheduled();
 }
 
 void CHeadlessBackend::AdvanceTime(uint32_t ms) {
@@ -24,6 +25,46 @@ void CHeadlessBackend::AdvanceTime(uint32_t ms) {
     m_now += ms;
   }
   FireDueTimers();
+  DeliverScheduled();
+}
+
+void CHeadlessBackend::ScheduleEvent(uint32_t atMs, const PlatformEvent& event) {
+  m_scheduled.emplace(atMs, event);
+  DeliverScheduled();
+}
+
+void CHeadlessBackend::DeliverScheduled() {
+  uint32_t now = GetTimeMs();
+  while (!m_scheduled.empty() && TimeReached(now, m_scheduled.begin()->first)) {
+    const PlatformEvent e = m_scheduled.begin()->second;
+    m_scheduled.erase(m_scheduled.begin());
+    auto buttonKey = [](MouseButton b) -> uint32_t {
+      return b == MouseButton::Left ? 1u : b == MouseButton::Right ? 2u : 4u;
+    };
+    switch (e.type) {
+      case PlatformEventType::ButtonDown:
+      case PlatformEventType::ButtonDblClk: SetKeyDown(buttonKey(e.button), true); break;
+      case PlatformEventType::ButtonUp: SetKeyDown(buttonKey(e.button), false); break;
+      case PlatformEventType::KeyDown:
+      case PlatformEventType::SysKeyDown: SetKeyDown(e.vk, true); break;
+      case PlatformEventType::KeyUp:
+      case PlatformEventType::SysKeyUp: SetKeyDown(e.vk, false); break;
+      default: break;
+    }
+    m_events.push_back(e);
+  }
+}
+
+void CHeadlessBackend::SleepUntilEvent(uint32_t timeoutMs) {
+  if (!m_events.empty()) return;
+  uint32_t step = timeoutMs;
+  if (!m_scheduled.empty()) {
+    uint32_t until = m_scheduled.begin()->first - GetTimeMs();
+    if (static_cast<int32_t>(until) >= 0 && until < step) step = until;
+  }
+  ++m_sleepCount;
+  m_sleptMs += step;
+  AdvanceTime(step);
 }
 
 void CHeadlessBackend::FireDueTimers() {
@@ -154,6 +195,7 @@ bool CHeadlessBackend::PollEvent(PlatformEvent& event) {
 
 bool CHeadlessBackend::HasPendingEvent() {
   if (m_passHook) m_passHook();
+  DeliverScheduled();
   return !m_events.empty();
 }
 

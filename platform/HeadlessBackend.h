@@ -30,6 +30,10 @@ class CHeadlessBackend : public CPlatformBackend {
   void SetTime(uint32_t ms);
   void AdvanceTime(uint32_t ms);  // also fires due one-shot timers
   void PushEvent(const PlatformEvent& event);
+  // Queues the event when the virtual clock reaches `atMs`; button and key events then also
+  // set the key state (down for a press, up for a release), as the machine would.
+  void ScheduleEvent(uint32_t atMs, const PlatformEvent& event);
+  bool HasScheduledEvents() const { return !m_scheduled.empty(); }
   void SetKeyDown(uint32_t vk, bool down);
   void SetMouseButtonsSwapped(bool swapped) { m_swapped = swapped; }
   void SetCursorPosition(PlatformPoint p) { m_cursorPos = p; }
@@ -95,6 +99,11 @@ class CHeadlessBackend : public CPlatformBackend {
   bool HasPendingEvent() override;
   bool IsClosePending() override;
   bool WaitForEvent(uint32_t timeoutMs) override;
+  // Advances the virtual clock by timeoutMs, or only to the next scheduled event.
+  void SleepUntilEvent(uint32_t timeoutMs) override;
+  // How often the loop slept and for how long in all.
+  uint32_t SleepCount() const { return m_sleepCount; }
+  uint32_t SleptMs() const { return m_sleptMs; }
   void WakeUp() override {}
   bool IsKeyDown(uint32_t vk) override;
   bool AreMouseButtonsSwapped() override { return m_swapped; }
@@ -122,6 +131,7 @@ class CHeadlessBackend : public CPlatformBackend {
     SystemCursor kind;
   };
   void FireDueTimers();
+  void DeliverScheduled();
 
   std::mutex m_timerLock;
   uint32_t m_now = 0;
@@ -129,6 +139,9 @@ class CHeadlessBackend : public CPlatformBackend {
   std::map<uint32_t, Timer> m_timers;
 
   std::deque<PlatformEvent> m_events;
+  std::multimap<uint32_t, PlatformEvent> m_scheduled;  // by virtual time
+  uint32_t m_sleepCount = 0;
+  uint32_t m_sleptMs = 0;
   std::set<uint32_t> m_keysDown;
   bool m_swapped = false;
   PlatformPoint m_cursorPos{-1, -1};

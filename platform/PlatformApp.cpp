@@ -6,8 +6,9 @@
 
 namespace {
 CPlatformApp* g_platformApp = nullptr;
-// While active the loop never blocks; this bounds the wait of an inactive loop so that a
-// one-shot timer or a posted message from a backend without wake-up is still seen.
+// While active the loop blocks only as long as the idle handler asks; this bounds the wait of
+// an inactive loop so that a one-shot timer or a posted message from a backend without wake-up
+// is still seen.
 constexpr uint32_t kIdleWaitMs = 50;
 }  // namespace
 
@@ -58,8 +59,14 @@ int CPlatformApp::Run() {
       long count = 0;
       bool more = true;
       while (!m_quit && more) {
+        m_idleSleepMs = 0;
         more = OnIdle(count++);
         if (backend->HasPendingEvent() || !GetMessageQueue().IsEmpty()) break;
+        if (more && m_idleSleepMs != 0 && m_idleSleepEnabled) {
+          // Nothing to do before the time asked for or an event: wait, then take the events.
+          backend->SleepUntilEvent(m_idleSleepMs);
+          break;
+        }
       }
       if (m_quit) break;
       if (!more && GetMessageQueue().IsEmpty() && !backend->HasPendingEvent()) {

@@ -29,6 +29,13 @@ class CPlatformApp {
   bool IsQuitRequested() const { return m_quit; }
   void ResetQuit() { m_quit = false; }
 
+  // The idle handler asks the loop to sleep before the next pass: it then waits at most `ms`
+  // for an event (0: the next pass follows at once). Asked again on every pass.
+  void RequestIdleSleep(uint32_t ms) { m_idleSleepMs = ms; }
+  uint32_t GetIdleSleepRequest() const { return m_idleSleepMs; }
+  // Off: the loop never sleeps while the idle handler wants passes (tests compare both ways).
+  void SetIdleSleepEnabled(bool on) { m_idleSleepEnabled = on; }
+
   // The window that receives posted messages; destroying it ends the loop.
   CPlatformWindow* GetMainWindow() const { return m_mainWindow; }
   void SetMainWindow(CPlatformWindow* window) { m_mainWindow = window; }
@@ -39,6 +46,8 @@ class CPlatformApp {
   CPlatformWindow* m_mainWindow = nullptr;
   bool m_quit = false;
   int m_exitCode = 0;
+  uint32_t m_idleSleepMs = 0;
+  bool m_idleSleepEnabled = true;
 };
 
 // The one application object of the process (the most recently constructed one).

@@ -80,6 +80,8 @@ class CPlatformBackend {
   // Waits until an event may be pending or timeoutMs passed. False means no event can ever come
   // (headless with an empty script): the message loop then ends.
   virtual bool WaitForEvent(uint32_t timeoutMs) = 0;
+  // The idle loop's sleep: returns when an event may be pending or timeoutMs passed.
+  virtual void SleepUntilEvent(uint32_t timeoutMs) { WaitForEvent(timeoutMs); }
   // Wakes WaitForEvent from another thread (a message was posted). Thread-safe.
   virtual void WakeUp() = 0;
 

@@ -124,7 +124,16 @@ void CSdlBackend::Translate(const SDL_Event& e) {
       if (e.type == SDL_MOUSEBUTTONUP) out.type = PlatformEventType::ButtonUp;
       else out.type = (e.button.clicks % 2 == 0) ? PlatformEventType::ButtonDblClk : PlatformEventType::ButtonDown;
       out.point = PlatformPoint{e.button.x, e.button.y};
+      // The flags are read when the event is taken, after the whole batch; the button of the
+      // event itself is down on its press and up on its release, as the event says.
       out.keyFlags = CurrentKeyFlags();
+      {
+        uint32_t own = out.button == MouseButton::Left    ? kMkLButton
+                       : out.button == MouseButton::Right ? kMkRButton
+                                                          : kMkMButton;
+        if (e.type == SDL_MOUSEBUTTONUP) out.keyFlags &= ~own;
+        else out.keyFlags |= own;
+      }
       m_pending.push_back(out);
       break;
     }

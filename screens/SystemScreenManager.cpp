@@ -206,6 +206,15 @@ bool CSystemScreenManager::AreScreensIdle() const {
   return true;
 }
 
+bool CSystemScreenManager::AreScreensWaitingForInput() const {
+  for (const auto& s : m_screens) {
+    if (!s || !s->m_active) continue;
+    bool settled = s->m_phase == CSystemScreen::kPhaseRunning || s->m_phase == CSystemScreen::kPhaseWaiting;
+    if (!settled || s->m_movesRunning) return false;
+  }
+  return true;
+}
+
 bool CSystemScreenManager::PlaySystemSound(const char* name, bool respectMute) {
   return m_created && ::PlaySystemSound(*m_services.sound, name, respectMute);
 }

@@ -93,6 +93,8 @@ class CSystemScreenManager : public CScreenSurfaces {
   bool WasGameLoadedByLoadScreen() const;
   // True when every open screen has finished opening and is idle again, or none is open.
   bool AreScreensIdle() const;
+  // Every open screen only waits for input: it runs or waits, and nothing of it moves.
+  bool AreScreensWaitingForInput() const;
   // The interface sound once the screens exist.
   bool PlaySystemSound(const char* name, bool respectMute);
 

@@ -80,6 +80,7 @@ class CScriptEngine {
   void SetChannelState(int channel, uint8_t state);
 
   // Skip, auto and mode state (the click-wait family builds on these).
+  // plain: skip-all only; otherwise skip-all or Ctrl skip.
   bool IsSkipping(bool plain) const;
   void SetSkipping(uint8_t on);
   void SetReadTextSkip(uint8_t on);
@@ -87,6 +88,18 @@ class CScriptEngine {
   void SetModeBits(uint8_t bits);
   uint8_t IsAutoMode() const { return m_autoMode; }
   void SetAutoMode(uint8_t on) { m_autoMode = on; }
+  // Read-text skip of a read message: both mode bits; with Shift held (and no Ctrl skip, not
+  // plain) already the read bit.
+  bool IsSkippingReadText(bool plain) const;
+  // Ctrl skip on (read-text skip off) or off (skip-all off too).
+  void SetForcedSkip(uint8_t on);
+  // Shift skip, only when it changes: on switches skip-all off and stops the voice, off clears
+  // read-text skip.
+  void SetShiftSkip(uint8_t on);
+  // With the "a click stops skipping" switch: skip-all and read-text skip off.
+  void CancelSkipByOption();
+  // Any skip that ends a click wait at once.
+  bool IsSkipActive() const;
 
   // The system area of the save file (saved-games family).
   uint8_t LoadReadFlags();
@@ -227,8 +240,15 @@ class CScriptEngine {
   uint32_t CmdLoadMovie(int arg);
   uint32_t CmdReleaseMovie(int arg);
 
-  // Text family (ScriptTextOps.cpp), through CScriptText. The choice, popup and multi-line
-  // opcodes are not written yet.
+  // Text family (ScriptTextOps.cpp), through CScriptText.
+  uint32_t CmdSetChoiceColours(int arg);
+  uint32_t CmdAddChoice(int arg);
+  uint32_t CmdOpenChoices(int arg);
+  uint32_t CmdCloseChoices(int arg);
+  uint32_t CmdChoiceInput(int arg);
+  uint32_t CmdClearChoices(int arg);
+  uint32_t CmdShuffleChoices(int arg);
+  uint32_t CmdAddTextButton(int arg);
   uint32_t CmdMoveMessageWindow(int arg);
   uint32_t CmdCreateMessageFrame(int arg);
   uint32_t CmdSetStringRegister(int arg);
@@ -251,6 +271,7 @@ class CScriptEngine {
   uint32_t CmdSetSaveTitle(int arg);
   uint32_t CmdSetFontFlags(int arg);
   uint32_t CmdSetTextColour(int arg);
+  uint32_t CmdMultiLineText(int arg);
   // Hands the rest of the instruction but its last byte to the window as a message; the
   // instruction ends at once when there is no window to type it.
   uint32_t StartMessage(uint8_t window, bool withId, uint32_t id);
@@ -305,11 +326,33 @@ class CScriptEngine {
   // channel. True when it did either.
   bool ClickEndsSoundWaits();
 
-  // Click-wait family (ScriptClickOps.cpp), through CScriptClickWait. The polls of the wait
-  // states; each returns 1 when the wait ended.
+  // Click-wait family (ScriptClickOps.cpp), through CScriptClickWait.
+  static constexpr int32_t kStateClickWait = -10;
+  static constexpr int32_t kStateAutoVoiceWait = -11;
+  static constexpr int32_t kStateAutoWait = -12;
+  static constexpr int32_t kStatePlainClickWait = -13;
+  uint32_t CmdWaitClick(int arg);
+  uint32_t CmdSetWaitCursors(int arg);
+  // The polls of the wait states; each returns 1 when the wait ended.
   uint32_t PollPlainClickWait();
   uint32_t PollAutoWait(uint32_t now);
   uint32_t PollClickWait();
+  // A click during this wait: the release of the left button or of Enter (without Alt) whose
+  // press the wait has seen, or a whole press made between two looks.
+  bool IsClicked();
+  void StartAutoDelay();
+  void EndClickWait();
+  // Ends a click wait now, or makes the next op 141 end at once.
+  void AbortWait();
+  // Presses from before are forgotten: the wait starts from buttons and Enter as they are.
+  void ResetClickState();
+  // The press that just worked a button of the message window ends no click wait.
+  void SetClickLatch() { m_leftLatch = kLatchTaken; }
+  // Whether the engine sits in one of its own waits (click waits, auto advance, timed wait).
+  bool IsInEngineWait() const { return m_state <= kStateClickWait && m_state >= kStateTimedWait; }
+  // The time at which the wait the engine sits in falls due by itself; false for a wait that
+  // only input ends.
+  bool GetWaitDueTime(uint32_t& due) const;
 
   // Choice-area and system family (ScriptSystemOps.cpp), through CScriptSystem.
   uint32_t CmdRunProgram(int arg);
@@ -396,6 +439,8 @@ class CScriptEngine {
   int32_t m_cursorWait = 0;
   int32_t m_cursorAuto = 0;
   int32_t m_cursorSkip = 0;
+  // Left latch: 0 idle, 1 the press was seen; kLatchTaken the press worked a button.
+  static constexpr uint16_t kLatchTaken = 3;
   uint16_t m_leftLatch = 0;
   uint16_t m_enterLatch = 0;
   uint8_t m_abortPending = 0;

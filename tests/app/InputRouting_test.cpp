@@ -34,17 +34,18 @@ TEST_F(ShellTest, KeysAndButtonsUpdateTheInputState) {
   Deliver(Key(PlatformEventType::KeyUp, VK_SPACE));
   EXPECT_TRUE(g_input->IsReleased(VK_SPACE));
   EXPECT_FALSE(g_input->IsPressed(VK_SPACE));
-  // An Enter key-down arriving after the key went up is ignored.
-  Deliver(Key(PlatformEventType::KeyDown, VK_RETURN));
-  EXPECT_FALSE(g_input->IsPressed(VK_RETURN));
-  m_backend.SetKeyDown(VK_RETURN, true);
+  // An Enter key-down counts though the key is up again by the time it is handled: the event
+  // says it went down.
   Deliver(Key(PlatformEventType::KeyDown, VK_RETURN));
   EXPECT_TRUE(g_input->IsPressed(VK_RETURN));
-  // A left press counts only while the physical button is down.
+  Deliver(Key(PlatformEventType::KeyUp, VK_RETURN));
+  // A left press counts when its event carries the button as down, whatever the button's
+  // state when the event is handled.
   Deliver(Button(PlatformEventType::ButtonDown, MouseButton::Left));
   EXPECT_FALSE(g_input->IsPressed(VK_LBUTTON));
-  m_backend.SetKeyDown(VK_LBUTTON, true);
-  Deliver(Button(PlatformEventType::ButtonDblClk, MouseButton::Left));
+  PlatformEvent press = Button(PlatformEventType::ButtonDblClk, MouseButton::Left);
+  press.keyFlags = kMkLButton;
+  Deliver(press);
   EXPECT_TRUE(g_input->IsPressed(VK_LBUTTON));
   Deliver(Button(PlatformEventType::ButtonUp, MouseButton::Left));
   EXPECT_TRUE(g_input->IsReleased(VK_LBUTTON));

@@ -53,6 +53,8 @@ PlatformEvent Mouse(PlatformEventType type, PlatformPoint p, MouseButton b = Mou
   e.type = type;
   e.button = b;
   e.point = p;
+  // A press carries its button as down.
+  if (type == PlatformEventType::ButtonDown && b == MouseButton::Left) e.keyFlags = kMkLButton;
   return e;
 }
 

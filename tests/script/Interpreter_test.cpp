@@ -80,7 +80,7 @@ TEST(Interpreter, EveryOpcodeIsInTheTableOrSkipsByItsLength) {
 
   // Opcodes that are handled, waiting or not, all come back to a decodable position; the
   // rows not built yet and the gaps skip exactly their length in one pass.
-  for (int op : {11, 15, 47, 100, 80, 86, 112, 127, 141, 239, 254, 34, 56, 242}) {
+  for (int op : {11, 15, 47, 100, 80, 86, 112, 127, 189, 239, 254, 34, 56, 242}) {
     SCOPED_TRACE(op);
     CScriptTestRig rig;
     rig.AddScenario("START", std::to_string(op) + " u32:0xFFFFFFFF u8:7\nset u16:4 v:4\nhalt\n");
@@ -297,6 +297,9 @@ TEST(Interpreter, TimedWaitEndsWhenTheClockReachesItsDueTime) {
   for (int i = 0; i < 3; ++i) rig.Pass();
   EXPECT_EQ(rig.m_engine->GetVars()->Get(1), 0);
   rig.m_host.m_time = 0xFFFFFFFFu;
+  rig.Pass();
+  EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);
+  rig.m_host.m_time = 83;  // the clock wrapped: 1 ms short of the due time (84)
   rig.Pass();
   EXPECT_EQ(rig.m_engine->GetState(), CScriptEngine::kStateTimedWait);
 

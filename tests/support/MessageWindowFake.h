@@ -115,7 +115,10 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   void SetLogRect(int32_t w, const SurfaceRect& r) override { Log("SetLogRect", w, r); }
   void ClearLog() override { Log("ClearLog"); }
   void SetLogPitch(int32_t pitch, int32_t offset) override { Log("SetLogPitch", pitch, offset); }
-  bool LogHasTwoPages() override { return m_twoPages; }
+  bool LogHasTwoPages() override {
+    ++m_twoPagesAsked;
+    return m_twoPages;
+  }
   void LayoutLog() override { Log("LayoutLog"); }
   int32_t GetLogPageCount() override { return m_pageCount; }
   void GetLogPageVoice(int32_t page, char* out, size_t outSize) override;
@@ -134,6 +137,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   std::unique_ptr<CDibSurface> m_overlay;
   SurfacePoint m_overlayPos;
   uint32_t m_composes = 0;
+  uint32_t m_twoPagesAsked = 0;
 };
 
 class CFrameMovieFake : public CFrameMoviePlayer, public CCallRecord {

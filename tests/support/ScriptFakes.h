@@ -156,6 +156,36 @@ class CRecordingScriptText final : public CScriptText {
   }
   void AddVoicePrefix(int32_t c, const char* prefix) override { m_log.Log("AddVoicePrefix", c, prefix); }
   void SetDefaultCharacter(int32_t c) override { m_log.Log("SetDefaultCharacter", c); }
+  void SetChoiceColours(int32_t w, const uint32_t c[6]) override {
+    m_log.Log("SetChoiceColours", w, c[0], c[1], c[2], c[3], c[4], c[5]);
+  }
+  void AddChoice(int32_t w, int32_t index, const char* text, int32_t x, int32_t y, int32_t cx,
+                 int32_t cy) override {
+    m_log.Log("AddChoice", w, index, text, x, y, cx, cy);
+  }
+  void OpenChoices(int32_t w, int32_t count, int32_t flags) override {
+    m_log.Log("OpenChoices", w, count, flags);
+  }
+  void CloseChoices(int32_t w) override { m_log.Log("CloseChoices", w); }
+  bool ChoiceInput(int32_t w, int32_t variable, int32_t mode) override {
+    m_log.Log("ChoiceInput", w, variable, mode);
+    return m_hasWindow;
+  }
+  void ClearChoices(int32_t w) override { m_log.Log("ClearChoices", w); }
+  void ShuffleChoices(int32_t w) override { m_log.Log("ShuffleChoices", w); }
+  void AddTextButton(int32_t w, const char* label, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                     uint32_t colour, uint32_t shadow) override {
+    m_log.Log("AddTextButton", w, label, x, y, cx, cy, colour, shadow);
+  }
+  void SetMultiLineSlot(int32_t w, const uint8_t* stream, int32_t length, int32_t slot) override {
+    m_log.Log("SetMultiLineSlot", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)), slot);
+  }
+  bool StartMultiLine(int32_t w, const uint8_t* stream, int32_t length) override {
+    m_log.Log("StartMultiLine", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)));
+    return m_hasWindow;
+  }
 
   int32_t m_textSpeed = 40;
   bool m_hasWindow = true;
@@ -268,8 +298,36 @@ class CRecordingScriptSound final : public CScriptSound {
   CScriptCallLog& m_log;
 };
 
-// The click-wait service has no operations yet: nothing to record.
-class CRecordingScriptClickWait final : public CScriptClickWait {};
+// Input is set by the test: held keys, finished presses (a press and its release made before
+// the wait looked) and Alt. Requests are recorded; queries and DiscardPresses are not.
+class CRecordingScriptClickWait final : public CScriptClickWait {
+ public:
+  explicit CRecordingScriptClickWait(CScriptCallLog& log) : m_log(log) {}
+  bool IsKeyHeld(uint32_t vk) override { return m_held.count(vk) != 0; }
+  bool TakeFinishedPress(uint32_t vk) override { return m_finished.erase(vk) != 0; }
+  bool IsAltDown() override { return m_alt; }
+  void DiscardPresses() override { m_finished.clear(); }
+  void SetDefaultCursorKind(int32_t kind) override { m_log.Log("SetDefaultCursorKind", kind); }
+  void AllowSaveAndLoad() override { m_log.Log("AllowSaveAndLoad"); }
+  void WithdrawSaveAndMenu() override { m_log.Log("WithdrawSaveAndMenu"); }
+  int32_t GetCharUnits() override { return m_charUnits; }
+  uint32_t GetAutoAdvanceWait() override { return m_autoAdvanceWait; }
+
+  // A press of vk, then its release: held while pressed; the release leaves a finished press.
+  void Press(uint32_t vk) { m_held.insert(vk); }
+  void Release(uint32_t vk) {
+    if (m_held.erase(vk)) m_finished.insert(vk);
+  }
+
+  std::set<uint32_t> m_held;
+  std::set<uint32_t> m_finished;
+  bool m_alt = false;
+  int32_t m_charUnits = 0;
+  uint32_t m_autoAdvanceWait = 13;
+
+ private:
+  CScriptCallLog& m_log;
+};
 
 class CRecordingScriptSystem final : public CScriptSystem {
  public:
@@ -455,7 +513,7 @@ class CScriptTestHost : public CQsxMemoryHost {
   CRecordingScriptMovie m_movie{m_log};
   CRecordingScriptText m_text{m_log};
   CRecordingScriptSound m_sound{m_log};
-  CRecordingScriptClickWait m_clickWait;
+  CRecordingScriptClickWait m_clickWait{m_log};
   CRecordingScriptSystem m_system{m_log};
   CRecordingScriptSaves m_saves{m_log};
   bool m_displayAbsent = false;
