@@ -219,6 +219,7 @@ CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
       m_movie(window),
+      m_aviMovie(window),
       m_text(window),
       m_sound(window),
       m_clickWait(window),

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/MainWndAviMovie.h"
 #include "app/MainWndMovie.h"
 #include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
@@ -155,6 +156,7 @@ class CMainWndScriptHost final : public CScriptHost {
 
   CScriptDisplay& GetDisplay() override { return *m_display; }
   CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptAviMovie& GetAviMovie() override { return m_aviMovie; }
   CScriptText& GetText() override { return m_text; }
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
@@ -167,6 +169,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CScenarioArchive m_archive;
   std::unique_ptr<CScriptDisplay> m_display;  // the do-nothing display while there is none
   CMainWndScriptMovie m_movie;
+  CMainWndScriptAviMovie m_aviMovie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
   CMainWndScriptClickWait m_clickWait;

@@ -239,6 +239,8 @@ class CScriptEngine {
   uint32_t CmdDrawMovieFinalFrame(int arg);
   uint32_t CmdLoadMovie(int arg);
   uint32_t CmdReleaseMovie(int arg);
+  // Op 243, the AVI movie (ScriptAviOps.cpp), through CScriptAviMovie
+  uint32_t CmdPlayAvi(int arg);
 
   // Text family (ScriptTextOps.cpp), through CScriptText.
   uint32_t CmdSetChoiceColours(int arg);

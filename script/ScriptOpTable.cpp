@@ -188,7 +188,7 @@ const Row kRows[] = {
     {240, "ReopenArchive", F::System, &E::CmdReopenArchive},
     {241, "Wait", F::System, &E::CmdWait},
     {242, nullptr, F::Control, kNoEffect},
-    {243, "PlayAvi", F::Movie, kNotBuilt},
+    {243, "PlayAvi", F::Movie, &E::CmdPlayAvi},
     {244, "SetMenuAllowed", F::System, &E::CmdSetMenuAllowed},
     {245, "SetSaveAllowed", F::System, &E::CmdSetSaveAllowed},
     {247, "SetSaveTitle", F::Text, &E::CmdSetSaveTitle},

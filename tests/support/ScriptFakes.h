@@ -95,6 +95,34 @@ class CRecordingScriptMovie final : public CScriptMovie {
   CScriptCallLog& m_log;
 };
 
+// Plays what it is told when m_plays, opens what m_openable holds (by path).
+class CRecordingScriptAviMovie final : public CScriptAviMovie {
+ public:
+  explicit CRecordingScriptAviMovie(CScriptCallLog& log) : m_log(log) {}
+  bool HasPlayer() override { return m_hasPlayer; }
+  // A folder with a dot of its own, as the default ".\\" is.
+  std::string GetDataFolder() override { return "./data/"; }
+  void SetVideoRect(int32_t x, int32_t y, int32_t w, int32_t h) override {
+    m_log.Log("SetVideoRect", x, y, w, h);
+  }
+  bool Open(const std::string& path) override {
+    m_log.Log("OpenAvi", path);
+    return m_openable.count(path) != 0;
+  }
+  void SetVolumeLevel(uint8_t level) override { m_log.Log("SetAviVolume", int(level)); }
+  bool Play() override {
+    m_log.Log("PlayAvi");
+    return m_plays;
+  }
+
+  bool m_hasPlayer = true;
+  bool m_plays = true;
+  std::set<std::string> m_openable;
+
+ private:
+  CScriptCallLog& m_log;
+};
+
 class CRecordingScriptText final : public CScriptText {
  public:
   explicit CRecordingScriptText(CScriptCallLog& log) : m_log(log) {}
@@ -502,6 +530,7 @@ class CScriptTestHost : public CQsxMemoryHost {
     return m_displayAbsent ? static_cast<CScriptDisplay&>(m_noDisplay) : m_display;
   }
   CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptAviMovie& GetAviMovie() override { return m_aviMovie; }
   CScriptText& GetText() override { return m_text; }
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
@@ -511,6 +540,7 @@ class CScriptTestHost : public CQsxMemoryHost {
   CScriptCallLog m_log;
   CRecordingScriptDisplay m_display{m_log};
   CRecordingScriptMovie m_movie{m_log};
+  CRecordingScriptAviMovie m_aviMovie{m_log};
   CRecordingScriptText m_text{m_log};
   CRecordingScriptSound m_sound{m_log};
   CRecordingScriptClickWait m_clickWait{m_log};
