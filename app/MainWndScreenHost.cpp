@@ -9,11 +9,11 @@
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
 #include "saves/GameSaves.h"
-#include "script/ScriptEngine.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
+#include "sound/DShowPlayer.h"
 #include "sound/SoundManager.h"
 
 // ---- display ----
@@ -281,7 +281,5 @@ void CMainWndScreenSaves::CaptureGameSoundState() {
 // ---- the movie player ----
 
 bool CMainWndScreenMovie::IsPlayerIdle() {
-  (void)m_window;
-  // [movie player: exists and is not running; answers so until the player is built]
-  return true;
+  return m_window->m_dshowPlayer && !m_window->m_dshowPlayer->IsRunning();
 }

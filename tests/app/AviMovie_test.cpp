@@ -52,6 +52,7 @@ class AviMovieTest : public ShellTest {
       onPass(pass);
       if (g_mainWnd->m_scriptEngine->GetVars()->Get(1) == 7 || pass > 3000) {
         endPass = pass;
+        g_mainWnd->m_closing = 1;  // the test closes the window without the quit question
         PostAppMessage(kMsgClose);
       }
     });
