@@ -24,6 +24,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/VirtualKeys.h"
 #include "script/ScriptEngine.h"
+#include "screens/SystemScreenManager.h"
 #include "script/ScriptVars.h"
 #include "sound/SoundManager.h"
 #include "tests/support/ShellFixture.h"
@@ -32,6 +33,7 @@
 #include "tools/lib/SampleGame.h"
 #include "tools/lib/SampleMovie.h"
 #include "tools/lib/SampleScenes.h"
+#include "tools/lib/SampleScreens.h"
 #include "tools/lib/SampleWindow.h"
 
 namespace {
@@ -48,6 +50,35 @@ class CReplayHost : public CNoDisplayWindow, public CNoDisplayGame {
   }
   std::vector<uint8_t> m_canvas = std::vector<uint8_t>(800 * 600 * 4, 0);
 };
+
+// Each pixel of the canvas against the expected picture, but for the wait indicator, which moves
+// while the game waits; the first few that differ are named.
+int CountWrongPixels(const std::vector<uint8_t>& expected, const std::string& what) {
+  SurfaceRect indicator = sample_window::IndicatorRect();
+  indicator = {indicator.left + sample_window::kWindowPos.x, indicator.top + sample_window::kWindowPos.y,
+               indicator.right + sample_window::kWindowPos.x,
+               indicator.bottom + sample_window::kWindowPos.y};
+  if (expected.size() != size_t(800) * 600 * 4) {
+    ADD_FAILURE() << "no picture for " << what;
+    return -1;
+  }
+  const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
+  int wrong = 0;
+  for (int32_t y = 0; y < 600; ++y)
+    for (int32_t x = 0; x < 800; ++x) {
+      if (x >= indicator.left && x < indicator.right && y >= indicator.top && y < indicator.bottom)
+        continue;
+      const uint8_t* c = canvas + (size_t(y) * 800 + x) * 4;
+      const uint8_t* e = &expected[(size_t(y) * 800 + x) * 4];
+      if (c[0] != e[0] || c[1] != e[1] || c[2] != e[2]) {
+        if (wrong++ < 5)
+          ADD_FAILURE() << what << ": pixel (" << x << ", " << y << "): " << int(c[2]) << ","
+                        << int(c[1]) << "," << int(c[0]) << " expected " << int(e[2]) << ","
+                        << int(e[1]) << "," << int(e[0]);
+      }
+    }
+  return wrong;
+}
 
 class SampleGameTest : public ::testing::Test {
  protected:
@@ -140,6 +171,24 @@ class SampleGameTest : public ::testing::Test {
     g_theApp.PumpMessages();
     Passes(2);
   }
+  // The game opens at its title: waits for the title's opening, checks its picture and presses
+  // its start button. A game whose title screen does not open goes straight on.
+  void StartFromTitle() {
+    CSystemScreenManager* screens = g_mainWnd->m_screenManager;
+    bool open = false;
+    for (int i = 0; i < 200 && !open; ++i) {
+      open = screens && screens->IsScreenActive(CSystemScreenManager::kTitle);
+      if (!open) Passes(1);
+    }
+    if (!open) return;
+    m_backend.SetCursorPosition({100, 100});
+    Passes(600);  // the full opening: three crossfades
+    EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("title"), "title"), 0);
+    SurfaceRect start = sample_screens::TitleButton(0);
+    Click({(start.left + start.right) / 2, (start.top + start.bottom) / 2});
+    for (int i = 0; i < 200 && screens->IsScreenActive(CSystemScreenManager::kTitle); ++i) Passes(1);
+    EXPECT_FALSE(screens->IsScreenActive(CSystemScreenManager::kTitle));
+  }
   // Runs the game until the engine is in the state; the passes it took, or -1.
   int RunToState(int32_t state, int limit) {
     CScriptEngine* engine = g_mainWnd->m_scriptEngine;
@@ -166,37 +215,9 @@ int CountCanvasPixelsNot(uint8_t r, uint8_t g, uint8_t b) {
   return n;
 }
 
-// Each pixel of the canvas against the expected picture, but for the wait indicator, which moves
-// while the game waits; the first few that differ are named.
-int CountWrongPixels(const std::vector<uint8_t>& expected, const std::string& what) {
-  SurfaceRect indicator = sample_window::IndicatorRect();
-  indicator = {indicator.left + sample_window::kWindowPos.x, indicator.top + sample_window::kWindowPos.y,
-               indicator.right + sample_window::kWindowPos.x,
-               indicator.bottom + sample_window::kWindowPos.y};
-  if (expected.size() != size_t(800) * 600 * 4) {
-    ADD_FAILURE() << "no picture for " << what;
-    return -1;
-  }
-  const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
-  int wrong = 0;
-  for (int32_t y = 0; y < 600; ++y)
-    for (int32_t x = 0; x < 800; ++x) {
-      if (x >= indicator.left && x < indicator.right && y >= indicator.top && y < indicator.bottom)
-        continue;
-      const uint8_t* c = canvas + (size_t(y) * 800 + x) * 4;
-      const uint8_t* e = &expected[(size_t(y) * 800 + x) * 4];
-      if (c[0] != e[0] || c[1] != e[1] || c[2] != e[2]) {
-        if (wrong++ < 5)
-          ADD_FAILURE() << what << ": pixel (" << x << ", " << y << "): " << int(c[2]) << ","
-                        << int(c[1]) << "," << int(c[0]) << " expected " << int(e[2]) << ","
-                        << int(e[1]) << "," << int(e[0]);
-      }
-    }
-  return wrong;
-}
-
 TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
   ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
   ASSERT_NE(g_mainWnd, nullptr);
   ASSERT_NE(g_mainWnd->m_display, nullptr);
   CScriptEngine* engine = g_mainWnd->m_scriptEngine;
@@ -260,6 +281,7 @@ class SamplePlayTest : public SampleGameTest, public ::testing::WithParamInterfa
 TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
   const PlayCase& c = GetParam();
   ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
   CScriptEngine* engine = g_mainWnd->m_scriptEngine;
   const PlatformPoint neutral{400, 200};  // on the picture, away from every area
   int32_t ax = 0, ay = 0;
@@ -330,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SamplePlayTest,
 // window without a click, quickly, and goes on waiting for clicks once Ctrl is up.
 TEST_F(SampleGameTest, CtrlSkipsTheDialogueToTheChoice) {
   ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
   ASSERT_GE(RunToState(-10, 40000), 0);
   m_backend.SetCursorPosition({400, 200});
   Key(true, VK_CONTROL);
@@ -344,6 +367,7 @@ TEST_F(SampleGameTest, CtrlSkipsTheDialogueToTheChoice) {
 // to the choice, each after its delay, and the button shows pressed.
 TEST_F(SampleGameTest, TheAutoButtonAdvancesTheDialogueByItself) {
   ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
   CScriptEngine* engine = g_mainWnd->m_scriptEngine;
   ASSERT_GE(RunToState(-10, 40000), 0);
   SurfaceRect autoButton = sample_window::ButtonScreenRect(5);
@@ -391,6 +415,7 @@ TEST_F(SampleGameTest, ScreenFadeWithMusicEndsThroughTheFrameTick) {
 // each as the movie draws it (the middle column and row are compared), then the game goes on.
 TEST_F(SampleGameTest, PlaysItsFrameMovieIntoTheWindow) {
   ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
   CDisplay* display = g_mainWnd->m_display;
   std::vector<RvmPicture> frames;
   for (uint32_t n = 1; n <= kSampleMovieFrames; ++n) frames.push_back(DrawSampleMovieFrame(n));
