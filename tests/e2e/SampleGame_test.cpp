@@ -182,7 +182,7 @@ class SampleGameTest : public ::testing::Test {
     }
     if (!open) return;
     m_backend.SetCursorPosition({100, 100});
-    Passes(600);  // the full opening: three crossfades
+    Passes(400);  // the full opening: three crossfades, 1.8 s
     EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("title"), "title"), 0);
     SurfaceRect start = sample_screens::TitleButton(0);
     Click({(start.left + start.right) / 2, (start.top + start.bottom) / 2});
