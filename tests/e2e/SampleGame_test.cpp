@@ -22,6 +22,7 @@
 #include "platform/HeadlessBackend.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ShiftJis.h"
 #include "platform/VirtualKeys.h"
 #include "script/ScriptEngine.h"
 #include "screens/SystemScreenManager.h"
@@ -140,16 +141,24 @@ class SampleGameTest : public ::testing::Test {
       g_theApp.OnIdle(0);
     }
   }
-  void Button(bool down, PlatformPoint at) {
+  void Button(bool down, PlatformPoint at, MouseButton button = MouseButton::Left) {
     PlatformEvent e;
     e.type = down ? PlatformEventType::ButtonDown : PlatformEventType::ButtonUp;
-    e.button = MouseButton::Left;
+    e.button = button;
     e.point = at;
-    e.keyFlags = down ? kMkLButton : 0;
+    e.keyFlags = down ? (button == MouseButton::Left ? kMkLButton : kMkRButton) : 0;
     m_backend.SetCursorPosition(at);
     m_backend.ScheduleEvent(m_backend.GetTimeMs(), e);
     g_theApp.PumpMessages();
     Passes(3);
+  }
+  void RightClick(PlatformPoint at) {
+    Button(true, at, MouseButton::Right);
+    Button(false, at, MouseButton::Right);
+  }
+  void Press(uint32_t vk) {
+    Key(true, vk);
+    Key(false, vk);
   }
   void Click(PlatformPoint at) {
     PlatformEvent move;
@@ -378,6 +387,71 @@ TEST_F(SampleGameTest, TheAutoButtonAdvancesTheDialogueByItself) {
   ASSERT_GE(passes, 0) << "auto advance never reached the choice; state " << engine->GetState() << " message " << engine->m_messageId << " due " << engine->m_autoDue << " now " << m_backend.GetTimeMs();
   EXPECT_GT(passes, 6 * 200);  // each line waits at least a second
   EXPECT_TRUE(engine->IsAutoMode());
+}
+
+PlatformPoint Centre(const SurfaceRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// At a wait in the dialogue a right click opens the menu, and each of its four buttons opens its
+// screen; Esc goes back to the dialogue, which still waits.
+TEST_F(SampleGameTest, TheMenuOnARightClickOpensItsFourScreens) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
+  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+  CSystemScreenManager* screens = g_mainWnd->m_screenManager;
+  ASSERT_GE(RunToState(-10, 40000), 0);
+  Click({400, 200});  // on to the second line: the log holds two pages for the backlog
+  ASSERT_GE(RunToState(-10, 4000), 0);
+  const struct {
+    int32_t button;
+    int32_t place;
+  } cases[] = {{0, CSystemScreenManager::kSave},
+               {1, CSystemScreenManager::kLoad},
+               {2, CSystemScreenManager::kOptions},
+               {3, CSystemScreenManager::kBacklog}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    RightClick({400, 200});
+    Passes(100);
+    ASSERT_TRUE(screens->IsScreenActive(CSystemScreenManager::kMenu));
+    Click(Centre(sample_screens::MenuButton(c.button)));
+    Passes(200);
+    EXPECT_TRUE(screens->IsScreenActive(c.place));
+    for (int i = 0; i < 4 && screens->IsAnyScreenActive(); ++i) {
+      Press(VK_ESCAPE);
+      Passes(200);
+    }
+    EXPECT_FALSE(screens->IsAnyScreenActive());
+    EXPECT_EQ(engine->GetState(), -10);
+  }
+}
+
+// F3 at a wait quick-saves (after the notice), F4 later asks and loads it back: the window
+// shows the saved line again.
+TEST_F(SampleGameTest, QuickSaveAndQuickLoadWithF3AndF4) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  StartFromTitle();
+  ASSERT_GE(RunToState(-10, 40000), 0);
+  EXPECT_FALSE(g_mainWnd->HasQuickSave());
+  Press(VK_F3);
+  Passes(600);  // the notice answers itself after 2 s, then the slot is written
+  EXPECT_TRUE(g_mainWnd->HasQuickSave());
+  for (int line = 0; line < 2; ++line) {
+    Click({400, 200});
+    ASSERT_GE(RunToState(-10, 4000), 0);
+  }
+  Press(VK_F4);
+  Passes(100);
+  ASSERT_TRUE(g_mainWnd->m_screenManager->IsScreenActive(CSystemScreenManager::kConfirm));
+  Press(VK_RETURN);  // yes
+  Passes(400);
+  EXPECT_FALSE(g_mainWnd->m_screenManager->IsAnyScreenActive());
+  ASSERT_GE(RunToState(-10, 4000), 0)
+      << "state " << g_mainWnd->m_scriptEngine->GetState() << " stopped "
+      << g_mainWnd->m_scriptEngine->IsStopped() << " in " << g_mainWnd->m_scriptEngine->GetScenarioName()
+      << " boxes " << m_backend.MessageBoxes().size() << " "
+      << (m_backend.MessageBoxes().empty() ? "" : SjisToUtf8(m_backend.MessageBoxes()[0].textSjis));
+  EXPECT_EQ(CountWrongPixels(ComputeSampleCheckpoint("loaded"), "loaded"), 0);
+  EXPECT_EQ(g_mainWnd->m_scriptEngine->GetVars()->Get(1), 1);
 }
 
 TEST(SampleCheckpoints, AreDistinctPictures) {

@@ -29,18 +29,19 @@ struct Checkpoint {
   const char* name;
   const char* picture;
   const char* line;
-  bool twoLogPages;  // the log holds two pages there: the backlog button is enabled
+  sample_window::BarState bar;  // the backlog and quick load buttons enabled or not
 };
 const Checkpoint kCheckpoints[] = {
-    {"dialogue", "TOWN", "{page}{speaker 3}夏の終わりの夕暮れ。町に灯りがともりはじめた。", false},
-    {"answer0", "SKY", "{page}{speaker 3}丘の上から見る空は、茜色に染まっていた。", true},
-    {"answer1", "STALLS", "{page}{speaker 3}通りには屋台が並び、ちょうちんが揺れていた。", true},
-    {"river", "NIGHT0", "{page}{speaker 1}「ハルは、どれを流す？」{lf}（灯籠か、月をクリック）", true},
-    {"area1", "NIGHT1", "{page}{speaker 1}「赤い灯籠。元気が出る色だね。」", true},
-    {"area2", "NIGHT2", "{page}{speaker 1}「青い灯籠。静かな願いの色。」", true},
-    {"area3", "NIGHT3", "{page}{speaker 1}「金色の灯籠。幸せを呼ぶんだって。」", true},
-    {"area4", "NIGHT4", "{page}{speaker 1}「灯籠より、月？　ハルらしいね。」", true},
-    {"end", "END", nullptr, false},
+    {"dialogue", "TOWN", "{page}{speaker 3}夏の終わりの夕暮れ。町に灯りがともりはじめた。", {false, false}},
+    {"loaded", "TOWN", "{page}{speaker 3}夏の終わりの夕暮れ。町に灯りがともりはじめた。", {true, true}},
+    {"answer0", "SKY", "{page}{speaker 3}丘の上から見る空は、茜色に染まっていた。", {true, false}},
+    {"answer1", "STALLS", "{page}{speaker 3}通りには屋台が並び、ちょうちんが揺れていた。", {true, false}},
+    {"river", "NIGHT0", "{page}{speaker 1}「ハルは、どれを流す？」{lf}（灯籠か、月をクリック）", {true, false}},
+    {"area1", "NIGHT1", "{page}{speaker 1}「赤い灯籠。元気が出る色だね。」", {true, false}},
+    {"area2", "NIGHT2", "{page}{speaker 1}「青い灯籠。静かな願いの色。」", {true, false}},
+    {"area3", "NIGHT3", "{page}{speaker 1}「金色の灯籠。幸せを呼ぶんだって。」", {true, false}},
+    {"area4", "NIGHT4", "{page}{speaker 1}「灯籠より、月？　ハルらしいね。」", {true, false}},
+    {"end", "END", nullptr, {}},
 };
 
 }  // namespace
@@ -117,7 +118,7 @@ std::vector<uint8_t> ComputeSampleCheckpoint(const std::string& name) {
   for (const Checkpoint& c : kCheckpoints) {
     if (name != c.name) continue;
     std::vector<uint8_t> bgrx = OpaqueBgrx(scenes::DrawScenePicture(c.picture));
-    if (c.line) sample_window::ComposeWindow(bgrx, c.line, {c.twoLogPages});
+    if (c.line) sample_window::ComposeWindow(bgrx, c.line, c.bar);
     for (size_t i = 3; i < bgrx.size(); i += 4) bgrx[i] = 0;
     return bgrx;
   }

@@ -34,6 +34,8 @@ bool WriteSampleGame(const std::string& folder, const std::vector<SampleScenario
 // place and the texts of the lines below are the scenario's):
 //   "title"      the title screen with its buttons (none under the cursor)
 //   "dialogue"   the first line of the dialogue, over the town
+//   "loaded"     the same line shown again after a game saved there was loaded (the log holds
+//                more pages by then, so the backlog button is enabled)
 //   "answer0"    the first line after the answer "丘で夕焼けを見る", over the sky
 //   "answer1"    the first line after the answer "町の屋台を回る", over the stalls
 //   "river"      the question before the choice of areas, over the river

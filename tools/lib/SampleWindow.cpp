@@ -176,12 +176,17 @@ class CComposeDisplay final : public CScreenDisplay {
   CMessageWindow*& m_window;
 };
 
-// The game's state as the buttons read it at a dialogue wait of a game just started.
+// The game's state as the buttons read it at a dialogue wait.
 class CComposeButtons final : public CMessageButtonHost {
  public:
+  explicit CComposeButtons(bool quickSave) : m_quickSave(quickSave) {}
   bool IsSaveLoadPermitted() override { return true; }
   bool IsLoadAllowed() override { return true; }
   bool IsSaveAllowed() override { return true; }
+  bool HasQuickSave() override { return m_quickSave; }
+
+ private:
+  bool m_quickSave;
 };
 
 }  // namespace
@@ -229,7 +234,7 @@ void ComposeWindow(std::vector<uint8_t>& bgrx, const std::string& line, const Ba
   CMessageWindow* windowRef = nullptr;
   CComposeDisplay display(windowRef);
   ScreenServices services = ScreenServices::Make(&display, nullptr, nullptr, nullptr);
-  CComposeButtons buttons;
+  CComposeButtons buttons(bar.quickSave);
   CMessageWindow window(&host, &services, &buttons);
   windowRef = &window;
   if (!window.CreateFrame("MSGFRAME", "MSGBTN", "MSGMASK.pxm", "MSGWAIT", nullptr, nullptr)) return;

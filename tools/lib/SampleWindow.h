@@ -40,9 +40,10 @@ std::vector<SamplePicture> DrawWindowPictures();
 // "MSGMASK.pxm": the buttons' numbers where they lie on the screen.
 std::vector<uint8_t> MakeButtonMask();
 
-// What the buttons show at a wait of a game just started: no quick save yet, nothing skipping.
+// What the buttons show at a wait (nothing skipping, saving and loading allowed).
 struct BarState {
   bool twoLogPages = false;  // the backlog button is enabled
+  bool quickSave = false;    // a quick save exists: the quick load button is enabled
 };
 
 // Draws the window over the 800x600 B, G, R, x picture as the engine shows it at a click wait:
