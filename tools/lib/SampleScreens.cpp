@@ -258,6 +258,20 @@ void LabelOptions(ScreenPictureFiles& files) {
   Relabel(files, "op_h.pxq", [](SamplePicture& p) {
     DrawLabelCentred(p, {560, 16, 780, 60}, "設定", 28, kLabel, true);
   });
+  // The buttons' pictures by the parts the options screen draws for them.
+  Relabel(files, "op_p.pxq", [](SamplePicture& p) {
+    const struct {
+      uint32_t first, last;
+      const char* label;
+    } buttons[] = {{61, 63, "フル画面"},   {64, 66, "ウィンドウ"}, {67, 69, "効果なし"},
+                   {70, 72, "効果速い"},   {73, 75, "効果普通"},   {76, 78, "全部スキップ"},
+                   {79, 81, "既読スキップ"}, {86, 87, "確認なし"},   {88, 89, "確認あり"},
+                   {90, 91, "音楽OFF"},    {92, 93, "音楽ON"},     {94, 95, "効果音OFF"},
+                   {96, 97, "効果音ON"},   {98, 99, "音声OFF"},    {100, 101, "音声ON"},
+                   {102, 104, "決定"},     {105, 107, "取消"},     {128, 130, "設定"},
+                   {131, 133, "ボイステスト"}};
+    for (const auto& b : buttons) LabelParts(p, b.first, b.last, b.label, 12);
+  });
 }
 
 }  // namespace
