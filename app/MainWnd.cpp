@@ -41,6 +41,7 @@
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
 #include "sound/MoviePlayer.h"
+#include "sound/DShowPlayer.h"
 
 // Answer of the quit question: yes closes the window (the close comes round again), no lets the
 // engine swallow the click that answered.
@@ -85,8 +86,7 @@ CMainWnd::~CMainWnd() {
   ShowBaseBars(1);
   // Each object only when present, the script engine first (it reaches the others), then the
   // display, the pictures, the sound and the archive sets it plays from, and the cursors. The
-  // other movie player, CD audio and the mixer are not built, so there is nothing of theirs to
-  // delete.
+  // choice popup's window is never built; its object is.
   delete m_selectWnd;  // its pictures came from the picture archive
   m_selectWnd = nullptr;
   delete m_gameSaves;  // it works on the engine
@@ -103,6 +103,8 @@ CMainWnd::~CMainWnd() {
   m_display = nullptr;
   delete m_imageArchive;
   m_imageArchive = nullptr;
+  delete m_dshowPlayer;  // it plays on the audio system's device
+  m_dshowPlayer = nullptr;
   delete m_audioSystem;
   m_audioSystem = nullptr;
   for (CArchiveSet** set : {&m_musicArchive, &m_effectArchive, &m_voiceArchive, &m_dataArchive}) {
@@ -145,7 +147,6 @@ int CMainWnd::CreateMainWindow() {
 int32_t CMainWnd::OnCreate() {
   // The platform's own creation has nothing that fails here.
   m_created = 1;
-  // No movie player for other formats is built: it stays absent.
   // CD audio and the mixer. This platform has neither device: both stand in as absent devices
   // (the CD opens nothing, the mixer has no lines), and the system's own volume is never touched.
   m_mixer = new CMixer(m_soundHost.get(), nullptr);
@@ -163,6 +164,9 @@ int32_t CMainWnd::OnCreate() {
   if (!audioWarning.empty() &&
       ShowMessageBox(audioWarning.c_str(), AudioWarningCaption(), kMbYesNo) == kIdNo)
     return -1;
+  // The AVI player, heard on the sound manager's device (without one its pictures run on the
+  // platform clock).
+  m_dshowPlayer = new CDShowPlayer(GetSoundManager() ? GetSoundManager()->GetDevice() : nullptr);
   // Effects start muted when the settings switch them off.
   if (CSoundManager* sound = GetSoundManager())
     sound->SetEffectMute(g_theApp.m_effectsEnabled ? 0 : 1);
@@ -272,9 +276,8 @@ void CMainWnd::OnDestroy() {
   if (CPlatformBackend* p = GetPlatform()) p->ClipCursor(nullptr);
   if (CSoundManager* sound = GetSoundManager())
     sound->StopChannel(33, 0);
-  if (m_dshowPlayer) {
-    // (The other movie player, when built, is stopped here.)
-  }
+  // A playing or paused movie is stopped before the sound goes.
+  StopAviMovie();
   if (m_mixer) {
     // The system values found at start go back where the mixer has the lines.
     for (int line = 0; line < 3; ++line)
@@ -316,11 +319,8 @@ void CMainWnd::OnPostedMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
       // The absent CD device never notifies; a device that does reports success in wParam.
       if (m_cdAudio && wParam == 1) m_cdAudio->OnNotify();
       break;
-    case kMsgMovieEvent:
-      if (m_dshowPlayer && IsVisibleAndNotMinimized()) {
-        // (The other movie player's events, when it is built.)
-      }
-      break;
+    case kMsgMovieEvent: OnAviMovieEvent(); break;
+    case kMsgMovieFrame: ShowAviFrame(); break;
     default: break;
   }
 }
@@ -386,7 +386,8 @@ void CMainWnd::OnAdvanceClick() {
   // A click ends the wait for the voice heard and stops an awaited channel; the voice itself
   // plays on (the message window decides about it).
   if (sound && m_scriptEngine && m_scriptEngine->ClickEndsSoundWaits()) RefreshCursor();
-  // [DirectShow player: a running movie is stopped and its instruction ended]
+  // A running movie stops and its instruction ends.
+  if (IsAviMovieRunning()) EndAviMovie(true);
 }
 
 void CMainWnd::EndScriptInstruction() {
@@ -425,7 +426,8 @@ void CMainWnd::ReturnToTitle() {
   if (CSoundManager* sound = GetSoundManager())
     for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
   if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
-  // (The other movie player and the choice mode, when built, are stopped here.)
+  if (IsAviMovieRunning()) EndAviMovie(false);
+  // (The choice mode, when built, is switched off here.)
   if (m_display) {
     m_display->MsgWndCloseTextDefault();
     m_display->MsgWndCloseChoicesDefault();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/PlatformTypes.h"
 #include "platform/PlatformWindow.h"
@@ -149,6 +150,18 @@ class CMainWnd : public CPlatformWindow {
   // The left button or Enter advances: sound waits end, a running movie stops.
   void OnAdvanceClick();
 
+  // --- the AVI movie (MainWndAviMovie.cpp) ---
+  // The player exists and plays (not paused).
+  bool IsAviMovieRunning() const;
+  // Lays the movie's due picture over the canvas and shows it.
+  void ShowAviFrame();
+  // Stops the movie; the game's picture shows again where it was.
+  void StopAviMovie();
+  // Stops it as its end, a click or the title do: the cursor override goes, the instruction
+  // ends when asked, and the window comes back to the front.
+  void EndAviMovie(bool endInstruction);
+  // The movie-event message: a complete or failed movie is ended (and a failed one named).
+  void OnAviMovieEvent();
   // --- choice areas (MainWndChoiceAreas.cpp): the steps of the mouse and key handlers ---
   // Left button down: in choice mode a click picks.
   void ChoiceAreasLButtonDown(PlatformPoint point);
@@ -236,6 +249,7 @@ class CMainWnd : public CPlatformWindow {
   CImageArchive* m_imageArchive = nullptr;
   CDisplay* m_display = nullptr;
   CDShowPlayer* m_dshowPlayer = nullptr;
+  std::vector<uint8_t> m_aviPixels;  // the movie picture buffer handed between player and window
   CCdAudio* m_cdAudio = nullptr;
   CMixer* m_mixer = nullptr;
   const void* m_accelerators = nullptr;  // the table is built in; see PreTranslateEvent

@@ -7,6 +7,7 @@
 #include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
 #include "sound/CdAudio.h"
+#include "sound/DShowPlayer.h"
 #include "sound/Mixer.h"
 
 int32_t CMainWnd::SetDisplayMode(uint8_t full, uint8_t force) {
@@ -138,7 +139,7 @@ void CMainWnd::PauseOrResume(uint8_t active) {
       if (m_mixer) m_mixer->SetLevel(2, g_theApp.m_musicLevel);
       if (CSoundManager* sound = GetSoundManager()) sound->ReapplyVolumes();
       if (m_cdAudio) m_cdAudio->SetPaused(0);
-      // (The other movie player, when built, resumes here.)
+      if (m_dshowPlayer) m_dshowPlayer->Resume();
       if (m_clipRect && p) p->ClipCursor(m_clipRect);
     }
     return;
@@ -146,8 +147,8 @@ void CMainWnd::PauseOrResume(uint8_t active) {
   m_mediaResumed = 0;
   if (m_cdAudio) m_cdAudio->SetPaused(1);
   if (m_mixer) m_mixer->WriteSavedValue(2, 1);
-  // (The other movie player and the choice popup, when built, pause or let go of their hover
-  //  here.)
+  if (m_dshowPlayer) m_dshowPlayer->Pause();
+  // (The choice popup, when built, lets go of its hover here.)
   if (p) p->ClipCursor(nullptr);
 }
 
@@ -169,7 +170,7 @@ void CMainWnd::OnSize(SizeType type, int32_t cx, int32_t cy) {
       m_mixer->SetLevel(2, g_theApp.m_musicLevel);
     }
     if (m_cdAudio) m_cdAudio->SetPaused(0);
-    // (A paused movie of the other player, when built, plays again here.)
+    if (m_dshowPlayer && m_dshowPlayer->GetState() == kMoviePaused) m_dshowPlayer->Play();
     m_appActive = 1;
     if (m_clipRect && p) p->ClipCursor(m_clipRect);
   }

@@ -124,6 +124,16 @@ int32_t CMainWndMessageWindowHost::GetVariable(int32_t index) {
   return e && e->GetVars() ? e->GetVars()->Get(index) : 0;
 }
 
+void CMainWndMessageWindowHost::SetVariable(int32_t index, int32_t value) {
+  CScriptEngine* e = m_window->m_scriptEngine;
+  if (e && e->GetVars()) e->GetVars()->Set(index, value);
+}
+
+uint32_t CMainWndMessageWindowHost::Random() {
+  CScriptEngine* e = m_window->m_scriptEngine;
+  return e ? e->GetRandom().Next() : 0;
+}
+
 int32_t CMainWndMessageWindowHost::EvaluateValue(uint32_t word) {
   CScriptEngine* e = m_window->m_scriptEngine;
   if (!e || !e->GetVars()) return 0;

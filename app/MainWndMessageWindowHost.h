@@ -41,6 +41,8 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   void EndInstruction() override;
   void SetRunEnabled(uint8_t on) override;
   int32_t GetVariable(int32_t index) override;
+  void SetVariable(int32_t index, int32_t value) override;
+  uint32_t Random() override;
   int32_t EvaluateValue(uint32_t word) override;
   void SetSaveTitle(const char* text) override;
   void SetSaveSubtitle(const char* text) override;

@@ -164,10 +164,62 @@ int32_t CMainWndScriptClickWait::GetCharUnits() {
 
 uint32_t CMainWndScriptClickWait::GetAutoAdvanceWait() { return g_saveFile.m_header.autoAdvanceWait; }
 
+void CMainWndScriptText::SetChoiceColours(int32_t window, const uint32_t colours[6]) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetChoiceColours(window, colours);
+}
+
+void CMainWndScriptText::AddChoice(int32_t window, int32_t index, const char* text, int32_t x,
+                                   int32_t y, int32_t w, int32_t h) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndAddChoice(window, index, text, x, y, w, h);
+}
+
+void CMainWndScriptText::OpenChoices(int32_t window, int32_t count, int32_t flags) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndOpenChoices(window, count, flags);
+}
+
+void CMainWndScriptText::CloseChoices(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndCloseChoices(window);
+}
+
+bool CMainWndScriptText::ChoiceInput(int32_t window, int32_t variable, int32_t mode) {
+  CDisplay* d = m_window.m_display;
+  if (!d || !m_window.HasMessageWindow()) return false;
+  d->MsgWndChoiceInput(window, variable, mode);
+  return true;
+}
+
+void CMainWndScriptText::ClearChoices(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndClearChoices(window);
+}
+
+void CMainWndScriptText::ShuffleChoices(int32_t window) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndShuffleChoices(window);
+}
+
+void CMainWndScriptText::AddTextButton(int32_t window, const char* label, int32_t x, int32_t y,
+                                       int32_t w, int32_t h, uint32_t colour,
+                                       uint32_t shadowColour) {
+  if (CDisplay* d = m_window.m_display)
+    d->MsgWndAddTextButton(window, label, x, y, w, h, colour, shadowColour);
+}
+
+void CMainWndScriptText::SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                                          int32_t slot) {
+  if (CDisplay* d = m_window.m_display) d->MsgWndSetMultiLineSlot(window, stream, length, slot);
+}
+
+bool CMainWndScriptText::StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) {
+  CDisplay* d = m_window.m_display;
+  if (!d || !m_window.HasMessageWindow()) return false;
+  d->MsgWndStartMultiLine(window, stream, length);
+  return true;
+}
+
 CMainWndScriptHost::CMainWndScriptHost(CMainWnd& window)
     : m_window(window),
       m_display(MakeDisplay(window)),
       m_movie(window),
+      m_aviMovie(window),
       m_text(window),
       m_sound(window),
       m_clickWait(window),

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/MainWndAviMovie.h"
 #include "app/MainWndMovie.h"
 #include "app/MainWndScriptSound.h"
 #include "script/ScenarioArchive.h"
@@ -53,6 +54,19 @@ class CMainWndScriptText final : public CScriptText {
                    int32_t bottom) override;
   void AddVoicePrefix(int32_t character, const char* prefix) override;
   void SetDefaultCharacter(int32_t character) override;
+  void SetChoiceColours(int32_t window, const uint32_t colours[6]) override;
+  void AddChoice(int32_t window, int32_t index, const char* text, int32_t x, int32_t y, int32_t w,
+                 int32_t h) override;
+  void OpenChoices(int32_t window, int32_t count, int32_t flags) override;
+  void CloseChoices(int32_t window) override;
+  bool ChoiceInput(int32_t window, int32_t variable, int32_t mode) override;
+  void ClearChoices(int32_t window) override;
+  void ShuffleChoices(int32_t window) override;
+  void AddTextButton(int32_t window, const char* label, int32_t x, int32_t y, int32_t w,
+                     int32_t h, uint32_t colour, uint32_t shadowColour) override;
+  void SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                        int32_t slot) override;
+  bool StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) override;
 
  private:
   CMainWnd& m_window;
@@ -138,6 +152,7 @@ class CMainWndScriptHost final : public CScriptHost {
 
   CScriptDisplay& GetDisplay() override { return *m_display; }
   CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptAviMovie& GetAviMovie() override { return m_aviMovie; }
   CScriptText& GetText() override { return m_text; }
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
@@ -150,6 +165,7 @@ class CMainWndScriptHost final : public CScriptHost {
   CScenarioArchive m_archive;
   std::unique_ptr<CScriptDisplay> m_display;  // the do-nothing display while there is none
   CMainWndScriptMovie m_movie;
+  CMainWndScriptAviMovie m_aviMovie;
   CMainWndScriptText m_text;
   CMainWndScriptSound m_sound;
   CMainWndScriptClickWait m_clickWait;

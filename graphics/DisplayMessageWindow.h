@@ -62,7 +62,7 @@ class CDisplayMessageWindow {
   virtual void StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) = 0;
 
   // --- choices ---
-  // Colours as 0x00RRGGBB: text, shadow, background, then the same under the cursor.
+  // Colours as 0x00BBGGRR: text, shadow, background, then the same under the cursor.
   virtual void SetChoiceColours(int32_t window, const uint32_t colours[6]) = 0;
   virtual void AddChoice(int32_t window, int32_t index, const char* text, int32_t x, int32_t y,
                          int32_t w, int32_t h) = 0;

@@ -1,5 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/CursorFile.h"
@@ -182,8 +184,21 @@ int32_t CHeadlessBackend::SetFullScreen(bool fullScreen) {
   return 0;
 }
 
-void CHeadlessBackend::PresentCanvas(const uint8_t*, int32_t, const PlatformRect& rect) {
+void CHeadlessBackend::PresentCanvas(const uint8_t* pixels, int32_t pitch, const PlatformRect& rect) {
   m_presents.push_back(rect);
+  if (m_screen.empty() || !pixels) return;
+  for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, kClientHeight); ++y) {
+    int32_t left = std::max(rect.left, 0), right = std::min(rect.right, kClientWidth);
+    if (right <= left) break;
+    std::memcpy(&m_screen[(static_cast<size_t>(y) * kClientWidth + left) * 4],
+                pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(left) * 4,
+                static_cast<size_t>(right - left) * 4);
+  }
+}
+
+void CHeadlessBackend::KeepScreen(bool keep) {
+  if (keep) m_screen.assign(static_cast<size_t>(kClientWidth) * kClientHeight * 4, 0);
+  else m_screen.clear();
 }
 
 bool CHeadlessBackend::PollEvent(PlatformEvent& event) {

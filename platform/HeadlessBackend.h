@@ -56,6 +56,10 @@ class CHeadlessBackend : public CPlatformBackend {
   // --- what the test reads ---
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return m_boxes; }
   const std::vector<PlatformRect>& Presents() const { return m_presents; }
+  // With KeepScreen on, every present also copies its rectangle into an 800x600 picture of the
+  // screen (4 bytes a pixel, as the canvas), so tests can read what was shown.
+  void KeepScreen(bool keep);
+  const std::vector<uint8_t>& Screen() const { return m_screen; }
   const std::vector<std::string>& BringToFrontRequests() const { return m_frontRequests; }
   const std::string& WindowCaption() const { return m_caption; }
   bool IsWindowBordered() const { return m_bordered; }
@@ -171,6 +175,7 @@ class CHeadlessBackend : public CPlatformBackend {
   std::string m_caption;
   IconHandle m_icon = nullptr;
   std::vector<PlatformRect> m_presents;
+  std::vector<uint8_t> m_screen;
 
   std::map<CursorHandle, FakeCursor> m_cursors;
   uintptr_t m_nextCursor = 0x1000;

@@ -70,6 +70,7 @@ constexpr uint32_t kMsgGameThreadPriority = 0x405;
 constexpr uint32_t kMsgStopMusicChannel = 0x441;
 constexpr uint32_t kMsgCdFadeEnded = 0x510;
 constexpr uint32_t kMsgMovieEvent = 0x713;
+constexpr uint32_t kMsgMovieFrame = 0x714;    // the AVI movie has a picture due (a wake-up, no data)
 constexpr uint32_t kMsgCdNotify = 0x3B9;       // CD-audio play notification, wParam = code
 constexpr uint32_t kMsgProgramEnded = 0x0460;  // the program a script started has ended
 

@@ -1,5 +1,8 @@
 #include "platform/PlatformWindow.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/PlatformApp.h"
 
 CPlatformWindow::CPlatformWindow() : m_canvas(static_cast<size_t>(kClientWidth) * kClientHeight * 4, 0) {}
@@ -49,7 +52,41 @@ void CPlatformWindow::PresentCanvas(const PlatformRect* rect) {
     r.bottom = rect->bottom > kClientHeight ? kClientHeight : rect->bottom;
     if (r.IsEmpty()) return;
   }
-  backend->PresentCanvas(m_canvas.data(), GetCanvasPitch(), r);
+  PlatformRect o = m_overlayRect;
+  int32_t ox = o.left, oy = o.top;
+  o.left = std::max(o.left, r.left);
+  o.top = std::max(o.top, r.top);
+  o.right = std::min(o.right, r.right);
+  o.bottom = std::min(o.bottom, r.bottom);
+  if (!m_overlayOn || o.IsEmpty()) {
+    backend->PresentCanvas(m_canvas.data(), GetCanvasPitch(), r);
+    return;
+  }
+  // The canvas stays as the game drew it; the present gets both.
+  const size_t pitch = static_cast<size_t>(GetCanvasPitch());
+  if (m_composed.size() != m_canvas.size()) m_composed.resize(m_canvas.size());
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    std::memcpy(&m_composed[y * pitch + r.left * 4u], &m_canvas[y * pitch + r.left * 4u],
+                static_cast<size_t>(r.Width()) * 4);
+  const size_t overlayPitch = static_cast<size_t>(m_overlayRect.Width()) * 4;
+  for (int32_t y = o.top; y < o.bottom; ++y)
+    std::memcpy(&m_composed[y * pitch + o.left * 4u],
+                &m_overlay[static_cast<size_t>(y - oy) * overlayPitch + static_cast<size_t>(o.left - ox) * 4],
+                static_cast<size_t>(o.Width()) * 4);
+  backend->PresentCanvas(m_composed.data(), GetCanvasPitch(), r);
+}
+
+void CPlatformWindow::SetOverlay(const PlatformRect& rect, std::vector<uint8_t>& pixels) {
+  m_overlay.swap(pixels);
+  m_overlayRect = rect;
+  int64_t w = int64_t{rect.right} - rect.left, h = int64_t{rect.bottom} - rect.top;
+  m_overlayOn = w > 0 && h > 0 && w <= 8192 && h <= 8192 && m_overlay.size() >= static_cast<size_t>(w * h * 4);
+}
+
+void CPlatformWindow::ClearOverlay() {
+  m_overlayOn = false;
+  m_overlay.clear();
+  m_overlayRect = PlatformRect{};
 }
 
 void CPlatformWindow::UpdateNow(const PlatformRect* rect) {

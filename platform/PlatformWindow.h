@@ -29,8 +29,17 @@ class CPlatformWindow {
   // Canvas: 800x600, 4 bytes per pixel B, G, R, x; persists between presents.
   uint8_t* GetCanvasPixels() { return m_canvas.data(); }
   int32_t GetCanvasPitch() const { return kClientWidth * 4; }
-  // Shows the rectangle of the canvas (null: all of it) on the screen.
+  // Shows the rectangle of the canvas (null: all of it) on the screen, with the overlay over it.
   void PresentCanvas(const PlatformRect* rect = nullptr);
+  // A picture shown over the canvas without entering it (a movie, as a child window would be):
+  // `pixels` holds rows of width * 4 bytes B, G, R, x and is swapped in (the caller gets the
+  // previous picture's buffer back). Presents include it until ClearOverlay. Nothing is shown
+  // for an empty rectangle or too few pixels.
+  void SetOverlay(const PlatformRect& rect, std::vector<uint8_t>& pixels);
+  void ClearOverlay();
+  bool HasOverlay() const { return m_overlayOn; }
+  const PlatformRect& GetOverlayRect() const { return m_overlayRect; }
+  const std::vector<uint8_t>& GetOverlayPixels() const { return m_overlay; }
   // Paints the rectangle (null: all) at once through OnPaint.
   void UpdateNow(const PlatformRect* rect = nullptr);
 
@@ -65,4 +74,8 @@ class CPlatformWindow {
  private:
   bool m_hasWindow = false;
   std::vector<uint8_t> m_canvas;
+  bool m_overlayOn = false;
+  PlatformRect m_overlayRect;
+  std::vector<uint8_t> m_overlay;
+  std::vector<uint8_t> m_composed;  // canvas and overlay together, for a present
 };

@@ -239,9 +239,18 @@ class CScriptEngine {
   uint32_t CmdDrawMovieFinalFrame(int arg);
   uint32_t CmdLoadMovie(int arg);
   uint32_t CmdReleaseMovie(int arg);
+  // Op 243, the AVI movie (ScriptAviOps.cpp), through CScriptAviMovie
+  uint32_t CmdPlayAvi(int arg);
 
-  // Text family (ScriptTextOps.cpp), through CScriptText. The choice, popup and multi-line
-  // opcodes are not written yet.
+  // Text family (ScriptTextOps.cpp), through CScriptText.
+  uint32_t CmdSetChoiceColours(int arg);
+  uint32_t CmdAddChoice(int arg);
+  uint32_t CmdOpenChoices(int arg);
+  uint32_t CmdCloseChoices(int arg);
+  uint32_t CmdChoiceInput(int arg);
+  uint32_t CmdClearChoices(int arg);
+  uint32_t CmdShuffleChoices(int arg);
+  uint32_t CmdAddTextButton(int arg);
   uint32_t CmdMoveMessageWindow(int arg);
   uint32_t CmdCreateMessageFrame(int arg);
   uint32_t CmdSetStringRegister(int arg);
@@ -264,6 +273,7 @@ class CScriptEngine {
   uint32_t CmdSetSaveTitle(int arg);
   uint32_t CmdSetFontFlags(int arg);
   uint32_t CmdSetTextColour(int arg);
+  uint32_t CmdMultiLineText(int arg);
   // Hands the rest of the instruction but its last byte to the window as a message; the
   // instruction ends at once when there is no window to type it.
   uint32_t StartMessage(uint8_t window, bool withId, uint32_t id);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "script/ScriptAviMovie.h"
 #include "script/ScriptClickWait.h"
 #include "script/ScriptDisplay.h"
 #include "script/ScriptMovie.h"
@@ -81,6 +82,7 @@ class CScriptHost {
   // absent. The references stay valid as long as the host.
   virtual CScriptDisplay& GetDisplay() = 0;
   virtual CScriptMovie& GetMovie() = 0;
+  virtual CScriptAviMovie& GetAviMovie() = 0;
   virtual CScriptText& GetText() = 0;
   virtual CScriptSound& GetSound() = 0;
   virtual CScriptClickWait& GetClickWait() = 0;
@@ -102,6 +104,7 @@ class CNoScriptHost : public CScriptHost {
   void SetSetting(ScriptSetting, int32_t) override {}
   CScriptDisplay& GetDisplay() override { return m_display; }
   CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptAviMovie& GetAviMovie() override { return m_aviMovie; }
   CScriptText& GetText() override { return m_text; }
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
@@ -111,6 +114,7 @@ class CNoScriptHost : public CScriptHost {
  private:
   CNoScriptDisplay m_display;
   CNoScriptMovie m_movie;
+  CNoScriptAviMovie m_aviMovie;
   CNoScriptText m_text;
   CNoScriptSound m_sound;
   CNoScriptClickWait m_clickWait;

@@ -66,6 +66,29 @@ class CScriptText {
                            int32_t bottom) = 0;
   virtual void AddVoicePrefix(int32_t character, const char* prefix) = 0;
   virtual void SetDefaultCharacter(int32_t character) = 0;
+
+  // --- the window's choices ---
+  // Colours 0x00BBGGRR: text, shadow, background, then the same for the highlighted choice.
+  virtual void SetChoiceColours(int32_t window, const uint32_t colours[6]) = 0;
+  virtual void AddChoice(int32_t window, int32_t index, const char* text, int32_t x, int32_t y,
+                         int32_t w, int32_t h) = 0;
+  virtual void OpenChoices(int32_t window, int32_t count, int32_t flags) = 0;
+  virtual void CloseChoices(int32_t window) = 0;
+  // Mode 0 waits for the player's pick, which ends the instruction; false when there is no
+  // window to pick in.
+  virtual bool ChoiceInput(int32_t window, int32_t variable, int32_t mode) = 0;
+  virtual void ClearChoices(int32_t window) = 0;
+  virtual void ShuffleChoices(int32_t window) = 0;
+  virtual void AddTextButton(int32_t window, const char* label, int32_t x, int32_t y, int32_t w,
+                             int32_t h, uint32_t colour, uint32_t shadowColour) = 0;
+
+  // --- multi-line text ---
+  // A slot's compiled text (slots 1-31), typed once the header starts the slots.
+  virtual void SetMultiLineSlot(int32_t window, const uint8_t* stream, int32_t length,
+                                int32_t slot) = 0;
+  // The header; the window ends the instruction when the header is done. False when there is
+  // no window to type into.
+  virtual bool StartMultiLine(int32_t window, const uint8_t* stream, int32_t length) = 0;
 };
 
 // Without a message window there is nothing to stop or slide.
@@ -106,4 +129,15 @@ class CNoScriptText : public CScriptText {
   bool PopupSetSkin(uint8_t, const std::string&) override { return false; }
   bool PopupLoadItemImage(const std::string&, uint8_t) override { return false; }
   void PopupSetItem(int32_t, uint8_t, int32_t, int32_t) override {}
+  void SetChoiceColours(int32_t, const uint32_t[6]) override {}
+  void AddChoice(int32_t, int32_t, const char*, int32_t, int32_t, int32_t, int32_t) override {}
+  void OpenChoices(int32_t, int32_t, int32_t) override {}
+  void CloseChoices(int32_t) override {}
+  bool ChoiceInput(int32_t, int32_t, int32_t) override { return false; }
+  void ClearChoices(int32_t) override {}
+  void ShuffleChoices(int32_t) override {}
+  void AddTextButton(int32_t, const char*, int32_t, int32_t, int32_t, int32_t, uint32_t,
+                     uint32_t) override {}
+  void SetMultiLineSlot(int32_t, const uint8_t*, int32_t, int32_t) override {}
+  bool StartMultiLine(int32_t, const uint8_t*, int32_t) override { return false; }
 };

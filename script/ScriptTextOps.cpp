@@ -1,6 +1,7 @@
-// Text opcodes: the message window, its messages, fonts and log, the save title. The choice,
-// popup and multi-line opcodes of this family are not written yet.
+// Text opcodes: the message window, its messages, choices, multi-line text, fonts and log, the
+// save title. The popup opcodes are in ScriptPopupOps.cpp.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "script/ScriptEngine.h"
@@ -26,6 +27,79 @@ SurfaceRect ClipToScreen(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 }  // namespace
+
+uint32_t CScriptEngine::CmdSetChoiceColours(int) {
+  uint8_t window = ReadU8();
+  uint32_t colours[6];
+  for (uint32_t& c : colours) {
+    uint8_t c0 = ReadU8(), c1 = ReadU8(), c2 = ReadU8();
+    c = ColourOf(c0, c1, c2);
+  }
+  m_host->GetText().SetChoiceColours(window, colours);
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdAddChoice(int) {
+  uint8_t window = ReadU8();
+  uint8_t item = ReadU8();
+  int32_t x = ReadValue();
+  int32_t y = ReadValue();
+  int32_t w = ReadValue();
+  int32_t h = ReadValue();
+  // The text runs to the instruction's end; it ends at its NUL when it has one.
+  const char* bytes = reinterpret_cast<const char*>(m_scenarioBuffer.data() + m_pc);
+  std::string text(bytes, strnlen(bytes, GetRemaining()));
+  m_host->GetText().AddChoice(window, item, text.c_str(), x, y, w, h);
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdOpenChoices(int) {
+  uint8_t window = ReadU8();
+  int32_t count = ReadValue();
+  uint8_t flags = ReadU8();
+  m_host->GetText().OpenChoices(window, count, flags);
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdCloseChoices(int) {
+  m_host->GetText().CloseChoices(ReadU8());
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdChoiceInput(int) {
+  uint8_t window = ReadU8();
+  uint16_t variable = ReadU16();
+  uint8_t mode = ReadU8();
+  // Waiting for a pick needs a window to pick in; without one nothing would end the wait.
+  if (m_host->GetText().ChoiceInput(window, variable, mode) && (mode & 3) == 0) return 1;
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdClearChoices(int) {
+  for (int32_t window = 0; window < kMessageWindows; ++window)
+    m_host->GetText().ClearChoices(window);
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdShuffleChoices(int) {
+  for (int32_t window = 0; window < kMessageWindows; ++window)
+    m_host->GetText().ShuffleChoices(window);
+  return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdAddTextButton(int) {
+  uint8_t window = ReadU8();
+  int32_t x = ReadValue();
+  int32_t y = ReadValue();
+  int32_t w = ReadValue();
+  int32_t h = ReadValue();
+  std::string label = ReadText(255);
+  int32_t c[6];
+  for (int32_t& v : c) v = ReadValue();
+  m_host->GetText().AddTextButton(window, label.c_str(), x, y, w, h, ColourOf(c[0], c[1], c[2]),
+                                  ColourOf(c[3], c[4], c[5]));
+  return SkipInstruction();
+}
 
 uint32_t CScriptEngine::CmdMoveMessageWindow(int) {
   uint8_t window = ReadU8();
@@ -224,4 +298,19 @@ uint32_t CScriptEngine::CmdSetTextColour(int) {
   int32_t c2 = ReadValue();
   m_host->GetText().SetColour(window, kind, ColourOf(c0, c1, c2));
   return SkipInstruction();
+}
+
+uint32_t CScriptEngine::CmdMultiLineText(int) {
+  uint8_t window = ReadU8();
+  uint8_t slot = ReadU8();
+  const uint8_t* text = m_scenarioBuffer.data() + m_pc;
+  int32_t length = int32_t(GetRemaining());
+  CScriptText& t = m_host->GetText();
+  if (slot != 0) {
+    if (slot < 32) t.SetMultiLineSlot(window, text, length, slot);  // the window has 32 slots
+    return SkipInstruction();
+  }
+  // Without a window to type into nothing would end the instruction.
+  if (!t.StartMultiLine(window, text, length)) return SkipInstruction();
+  return 1;  // the window ends the instruction when the header is done
 }

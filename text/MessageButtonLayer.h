@@ -96,6 +96,7 @@ class CMessageButtonLayer : public CSystemScreen, public CMessageButtonBar {
   void OnLButtonUp(uint32_t flags, SurfacePoint point) override {
     CSystemScreen::OnLButtonUp(flags, point);
   }
+  void KeyUp(uint32_t vk) override { CSystemScreen::OnKeyUp(vk, 0, 0); }
   void OnMouseMove(uint32_t flags, SurfacePoint point) override {
     CSystemScreen::OnMouseMove(flags, point);
   }

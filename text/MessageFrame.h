@@ -36,6 +36,7 @@ class CMessageButtonBar {
   virtual void OnLButtonDown(uint32_t flags, SurfacePoint point) { (void)flags, (void)point; }
   virtual void OnLButtonUp(uint32_t flags, SurfacePoint point) { (void)flags, (void)point; }
   virtual void OnMouseMove(uint32_t flags, SurfacePoint point) { (void)flags, (void)point; }
+  virtual void KeyUp(uint32_t vk) { (void)vk; }
 };
 
 // How the window moves in or out of the screen.

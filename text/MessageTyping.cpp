@@ -53,6 +53,8 @@ void CMessageWindow::StartText(const uint8_t* stream, int32_t length) {
 }
 
 void CMessageWindow::StopText() {
+  // The multi-line streams belong to the scenario being left.
+  ClearMultiLine();
   if (m_textState == kIdle) return;
   m_textState = kIdle;
   m_typewriter = 1;
@@ -323,12 +325,16 @@ void CMessageWindow::LogPageBreak() {
 void CMessageWindow::EndStream() {
   m_host->EndInstruction();
   m_textState = kIdle;
+  PassSaveTexts(m_endAfterText != 0);
+}
+
+void CMessageWindow::PassSaveTexts(bool afterText) {
   if (!m_saveExcerpt[0]) return;
   const char* p = m_saveExcerpt;
   // After text a single leading "　" goes (the indent of a line); after a control code all.
   while (std::memcmp(p, kFullSpace, 2) == 0) {
     p += 2;
-    if (m_endAfterText) break;
+    if (afterText) break;
   }
   if (m_host->IsCaptureSaveText()) m_host->SetSaveTitle(p);
   m_host->SetSaveSubtitle(p);
@@ -458,6 +464,26 @@ bool CMessageWindow::ConsumeHiddenText() {
   return true;
 }
 
+void CMessageWindow::ReadMessageCheck(CTextStreamReader& r) {
+  uint32_t word = 0;
+  if (!r.ReadU32(word)) return;
+  m_host->EvaluateValue(word);
+  MarkMessageRead();
+}
+
+void CMessageWindow::ReadSpeaker(CTextStreamReader& r) {
+  uint32_t n = 0;
+  if (!r.ReadU32(n)) return;
+  SetFrame(static_cast<int32_t>(n), true);
+  m_speaker = static_cast<int32_t>(n);
+}
+
+void CMessageWindow::ReadVoiceName(CTextStreamReader& r, char* name) {
+  int32_t len = r.ReadName(name, kVoiceNameBytes);
+  std::memset(m_voiceName, 0, sizeof m_voiceName);
+  std::memcpy(m_voiceName, name, std::min<size_t>(static_cast<size_t>(len), sizeof m_voiceName));
+}
+
 bool CMessageWindow::RunControlCode() {
   uint8_t code = 0;
   m_reader.ReadCode(code);
@@ -496,14 +522,9 @@ bool CMessageWindow::RunControlCode() {
     case 0x07:
       m_reader.Skip(1);
       break;
-    case 0x08: {
-      uint32_t word = 0;
-      if (m_reader.ReadU32(word)) {
-        m_host->EvaluateValue(word);
-        MarkMessageRead();
-      }
+    case 0x08:
+      ReadMessageCheck(m_reader);
       break;
-    }
     case 0x09: {
       uint8_t n = 0;
       if (m_reader.ReadU8(n)) {
@@ -521,19 +542,12 @@ bool CMessageWindow::RunControlCode() {
       }
       break;
     }
-    case 0x11: {
-      uint32_t n = 0;
-      if (m_reader.ReadU32(n)) {
-        SetFrame(static_cast<int32_t>(n), true);
-        m_speaker = static_cast<int32_t>(n);
-      }
+    case 0x11:
+      ReadSpeaker(m_reader);
       break;
-    }
     case 0x13: {
       char name[kVoiceNameBytes + 1];
-      int32_t len = m_reader.ReadName(name, kVoiceNameBytes);
-      std::memset(m_voiceName, 0, sizeof m_voiceName);
-      std::memcpy(m_voiceName, name, std::min<size_t>(static_cast<size_t>(len), sizeof m_voiceName));
+      ReadVoiceName(m_reader, name);
       if (IsVoiceEnabled(name)) m_host->PlayVoice(name);
       break;
     }

@@ -97,13 +97,16 @@ void CMessageWindow::CloseText() {
   if (m_openStates == 0) return;
   m_openStates &= static_cast<uint8_t>(~1u);
   if (m_openStates & 2) {
-    m_windowState = 2;  // the choices stay; they are redrawn by the choice code
+    m_windowState = 2;  // the choices stay
+    RedrawChoices();
     return;
   }
   CloseWindow();
 }
 
 void CMessageWindow::CloseWindow() {
+  m_choiceInputMode = 0;
+  m_choiceCount = 0;
   m_frame.Hide();
   m_frame.Bar().OnClosing();
   ClearPage();
@@ -120,6 +123,7 @@ void CMessageWindow::CloseChoices() {
   m_openStates &= static_cast<uint8_t>(~2u);
   if (m_openStates & 1) {
     m_windowState = 1;
+    m_choiceCount = 0;
     ClearPage();
     m_frame.InvalidateWindow();
     return;
@@ -243,6 +247,8 @@ void CMessageWindow::Update() {
   m_dirty = {0, 0, 0, 0};
   if (m_textState == kTyping) UpdateTyping();
   else if (m_textState == kClickWait) UpdateClickWait();
+  else if (m_textState == kMultiLine) UpdateMultiLine();
+  else if (m_textState == kMultiLineWait) UpdateMultiLineWait();
   if (shown && m_dirty.left < m_dirty.right && m_dirty.top < m_dirty.bottom)
     m_frame.InvalidateBox(m_dirty.left, m_dirty.top, m_dirty.right, m_dirty.bottom);
 }
@@ -250,7 +256,11 @@ void CMessageWindow::Update() {
 void CMessageWindow::OnLButtonDown(uint32_t flags, SurfacePoint point) {
   bool visible = m_frame.m_shown && m_frame.m_userVisible;
   if (visible && !IsSliding()) m_frame.Bar().OnLButtonDown(flags, point);
-  if (m_windowState == 2 || !visible) return;
+  if (m_windowState == 2) {
+    ChoicePress(point);
+    return;
+  }
+  if (!visible) return;
   if (m_textState == kTyping || m_textState == kMultiLine) {
     // A click while a voice speaks lets the rest of this stream run past its click waits.
     if (m_host->IsVoicePlaying()) m_clickWaitsEnabled = 0;
@@ -265,7 +275,10 @@ void CMessageWindow::OnLButtonDown(uint32_t flags, SurfacePoint point) {
 void CMessageWindow::OnLButtonUp(uint32_t flags, SurfacePoint point) {
   bool visible = m_frame.m_shown && m_frame.m_userVisible;
   if (visible) m_frame.Bar().OnLButtonUp(flags, point);
-  if (m_windowState == 2) return;
+  if (m_windowState == 2) {
+    ChoiceRelease(point);
+    return;
+  }
   if (m_mouseCaptured) {
     bool inside = point.x >= 0 && point.x < kScreenWidth && point.y >= 0 && point.y < kScreenHeight;
     if (!inside && !m_host->IsSyntheticClick()) {
@@ -275,7 +288,7 @@ void CMessageWindow::OnLButtonUp(uint32_t flags, SurfacePoint point) {
     }
     if (visible) {
       m_typewriter = 1;
-      if (m_textState == kMultiLineWait) m_textState = kMultiLine;
+      if (m_textState == kMultiLineWait) LeaveMultiLineWait();
       else ResumeTyping();
     }
     m_host->ClearCursorOverride();
@@ -289,7 +302,10 @@ void CMessageWindow::OnLButtonUp(uint32_t flags, SurfacePoint point) {
 
 void CMessageWindow::OnMouseMove(uint32_t flags, SurfacePoint point) {
   if (m_frame.m_shown && m_frame.m_userVisible) m_frame.Bar().OnMouseMove(flags, point);
-  if (m_windowState == 2) return;
+  if (m_windowState == 2) {
+    ChoiceHover(point);
+    return;
+  }
   if (!m_host->IsLeftButtonDown()) m_host->RestoreCursor();
 }
 

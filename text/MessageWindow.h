@@ -17,12 +17,31 @@
 
 class CMessageWindowHost;
 
+// One choice of the window: a text in a rectangle of the window.
+struct CMessageChoice {
+  uint8_t m_enabled = 0;
+  uint8_t m_hover = 0;  // drawn highlighted
+  std::string m_text;
+  SurfaceRect m_rect{0, 0, 0, 0};  // window coordinates
+};
+
+// A text label drawn with the choices; never hit-tested.
+struct CMessageTextButton {
+  std::string m_label;
+  SurfaceRect m_rect{0, 0, 0, 0};  // window coordinates
+  uint32_t m_colour = 0;
+  uint32_t m_shadowColour = 0;
+};
+
 class CMessageWindow : public CMessageLogNames {
  public:
   static constexpr int32_t kCharacterCount = 255;
   static constexpr int32_t kRunBytes = 128;
   static constexpr int32_t kExcerptBytes = 79;
   static constexpr int32_t kVoiceNameBytes = 28;
+  static constexpr int32_t kChoiceCount = 32;
+  static constexpr int32_t kTextButtonCount = 32;
+  static constexpr int32_t kSlotCount = 32;
 
   // Typing states.
   enum : uint8_t { kIdle = 0, kTyping = 1, kClickWait = 2, kMultiLine = 3, kMultiLineWait = 4 };
@@ -66,6 +85,59 @@ class CMessageWindow : public CMessageLogNames {
   void OnLButtonDown(uint32_t flags, SurfacePoint screenPoint);
   void OnLButtonUp(uint32_t flags, SurfacePoint screenPoint);
   void OnMouseMove(uint32_t flags, SurfacePoint screenPoint);
+  // Arrows move the highlight between the choices, Enter picks the highlighted one.
+  void OnKeyDown(uint32_t vk);
+  void OnKeyUp(uint32_t vk);
+
+  // --- choices ---
+  // Colours 0x00BBGGRR: text, shadow, background, then the same for the highlighted choice.
+  void SetChoiceColours(const uint32_t colours[6]);
+  // x, y relative to the text area; indices of 32 and above are ignored.
+  void AddChoice(int32_t index, const char* text, int32_t x, int32_t y, int32_t w, int32_t h);
+  // flags: 2 draw the texts, 4 centre them, 8 a full-width bar behind each.
+  void OpenChoices(int32_t count, int32_t flags);
+  // mode & 3: 0 wait for a pick (it ends the instruction), 1 start polling, 2 stop, 3 poll
+  // into the variable.
+  void ChoiceInput(int32_t variable, int32_t mode);
+  void ClearChoices();
+  void ClearTextButtons();
+  // Every enabled choice moves into another one's rectangle (when there are two or more).
+  void ShuffleChoices();
+  // x, y in window coordinates; at most 32 buttons.
+  void AddTextButton(const char* label, int32_t x, int32_t y, int32_t w, int32_t h,
+                     uint32_t colour, uint32_t shadowColour);
+  void DrawChoice(int32_t index, bool hover);
+  void DrawTextButton(int32_t index);
+  void DrawChoices();
+  void RedrawChoices();
+  // The first choice below the count whose rectangle holds the point, enabled or not; the count
+  // when none does.
+  int32_t HitTestChoice(SurfacePoint screenPoint) const;
+  // The choice the arrow key leads to from current (-1: none highlighted), wrapping around.
+  int32_t FindChoiceInDirection(int32_t current, uint32_t vk) const;
+
+  // --- multi-line text ---
+  // A slot's stream (0-31; others are ignored), typed once the header starts the slots. The
+  // streams are copied.
+  void SetMultiLineSlot(const uint8_t* stream, int32_t length, int32_t slot);
+  // The header stream: it waits for clicks, starts pages, marks the message read, sets the
+  // speaker and starts the slots; its end ends the instruction.
+  void StartMultiLine(const uint8_t* stream, int32_t length);
+  void UpdateMultiLine();
+  void UpdateMultiLineWait();
+  void EnterMultiLineWait();
+  // A click or Ctrl ends the multi-line wait: a new page follows when a slot waited on its line.
+  void LeaveMultiLineWait();
+  // Each step returns true when it changed something (for the header: when it stopped).
+  bool StepHeader();
+  bool StepSlotControl(int32_t slot);
+  bool StepSlotText(int32_t slot);
+  bool StepSlotRegister(int32_t slot);
+  void SlotPrintRegister(int32_t slot, int32_t reg);
+  void SlotTypeRegister(int32_t slot, int32_t reg);
+  void SlotLineComplete(int32_t slot);
+  void DrawSlotRun(int32_t x, int32_t y, const char* text, int32_t slot);
+  void LogSlots();
 
   // --- typing ---
   void StartText(const uint8_t* stream, int32_t length);
@@ -144,11 +216,46 @@ class CMessageWindow : public CMessageLogNames {
   uint8_t m_openStates = 0;   // bit 0 text, bit 1 choices
   uint8_t m_mouseCaptured = 0;
 
+  // --- choices ---
+  CMessageChoice m_choices[kChoiceCount];
+  CMessageTextButton m_textButtons[kTextButtonCount];
+  uint32_t m_textButtonCount = 0;
+  uint8_t m_choiceCount = 0;
+  uint8_t m_drawChoiceTexts = 0;
+  uint8_t m_centreChoices = 1;
+  uint8_t m_choiceBar = 0;
+  uint32_t m_choiceColours[6] = {};
+  int32_t m_choiceInputMode = 0;  // 0 no input, 1 waiting, 2 polling
+  int32_t m_chosen = -1;          // -2 none
+  int32_t m_pressed = -1;
+  int32_t m_resultVariable = -1;
+
+  // --- multi-line text ---
+  std::vector<uint8_t> m_mlHeaderBytes;
+  CTextStreamReader m_mlHeader;
+  uint8_t m_mlSlotsActive = 0;
+  std::vector<uint8_t> m_mlSlotBytes[kSlotCount];
+  CTextStreamReader m_mlStream[kSlotCount];
+  uint8_t m_mlMode[kSlotCount] = {};  // reader modes
+  int32_t m_mlLineStart[kSlotCount] = {};
+  SurfacePoint m_mlPen[kSlotCount] = {};
+  std::string m_mlRegister[kSlotCount];  // register text being typed (a copy)
+  size_t m_mlRegisterAt[kSlotCount] = {};
+  uint8_t m_mlTyped[kSlotCount] = {};
+  uint8_t m_mlWaiting[kSlotCount] = {};
+  uint8_t m_mlNewPagePending = 0;
+  std::string m_mlText[kSlotCount];  // typed since the last log, for the log and save texts
+
  private:
   void ResetTextRect();
   void FlushRun(char* run, int32_t& bytes, int32_t runStart);
   void AddDirty(const SurfaceRect& r);
   void EndStream();
+  // Codes shared by the stream and the multi-line header: the read-message check (0x08), the
+  // speaker (0x11) and the voice name (0x13, kept for the log; name holds 29 bytes).
+  void ReadMessageCheck(CTextStreamReader& r);
+  void ReadSpeaker(CTextStreamReader& r);
+  void ReadVoiceName(CTextStreamReader& r, char* name);
   // Runs one control code; false when the step ends.
   bool RunControlCode();
   // Text mode with the frame shown: true to go on with the loop, false to end the step.
@@ -161,6 +268,26 @@ class CMessageWindow : public CMessageLogNames {
   bool WordOverflows(const TextStreamChar& c);
   // Closing when no state stays open.
   void CloseWindow();
+  void ReleaseCapture();
+  // The end of a page of slots: a click wait while slots wait on their lines, the save texts
+  // and the log.
+  void EndSlotPage();
+  bool SlotHasBytes(int32_t slot) const;
+  // The header and every slot emptied: the run ended or was stopped.
+  void ClearMultiLine();
+  // The save texts from the excerpt, as at the end of a stream.
+  void PassSaveTexts(bool afterText);
+  // The mouse handlers of the choice state.
+  void ChoicePress(SurfacePoint screenPoint);
+  void ChoiceRelease(SurfacePoint screenPoint);
+  void ChoiceHover(SurfacePoint screenPoint);
+  // The rectangle a choice's drawing covers (its own or the bar's).
+  SurfaceRect ChoiceDrawRect(int32_t index) const;
+  // Redraws the choice highlighted or normal and repaints it.
+  void SetChoiceHover(int32_t index, bool hover);
+  int32_t FirstHighlightedChoice() const;
+  // Text position of a label in a rectangle, centred when the window centres choices.
+  SurfacePoint ChoiceTextPos(const SurfaceRect& r, const std::string& text) const;
 
   CMessageWindowHost* m_host;
   CMessageButtonBar m_noBar;

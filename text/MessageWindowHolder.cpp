@@ -36,9 +36,12 @@ void CMessageWindowHolder::LButtonUp(uint32_t flags, SurfacePoint point) {
 void CMessageWindowHolder::MouseMove(uint32_t flags, SurfacePoint point) {
   if (m_window) m_window->OnMouseMove(flags, point);
 }
-// Keys reach only the window's choices, which this window does not offer yet.
-void CMessageWindowHolder::KeyDown(uint32_t) {}
-void CMessageWindowHolder::KeyUp(uint32_t) {}
+void CMessageWindowHolder::KeyDown(uint32_t vk) {
+  if (m_window) m_window->OnKeyDown(vk);
+}
+void CMessageWindowHolder::KeyUp(uint32_t vk) {
+  if (m_window) m_window->OnKeyUp(vk);
+}
 void CMessageWindowHolder::ResetMouse(SurfacePoint) {}
 void CMessageWindowHolder::Update() {
   if (m_window) m_window->Update();
@@ -114,21 +117,40 @@ void CMessageWindowHolder::AddVoicePrefix(int32_t character, const char* prefix)
 void CMessageWindowHolder::SetDefaultCharacter(int32_t character) {
   if (m_window) m_window->m_defaultCharacter = static_cast<uint8_t>(character);
 }
-// Multi-line text and the window's choices are not offered by this window yet.
-void CMessageWindowHolder::SetMultiLineSlot(int32_t, const uint8_t*, int32_t, int32_t) {}
-void CMessageWindowHolder::StartMultiLine(int32_t, const uint8_t*, int32_t) {}
-void CMessageWindowHolder::SetChoiceColours(int32_t, const uint32_t[6]) {}
-void CMessageWindowHolder::AddChoice(int32_t, int32_t, const char*, int32_t, int32_t, int32_t,
-                                     int32_t) {}
-void CMessageWindowHolder::OpenChoices(int32_t, int32_t, int32_t) {}
+void CMessageWindowHolder::SetMultiLineSlot(int32_t, const uint8_t* stream, int32_t length,
+                                            int32_t slot) {
+  if (m_window) m_window->SetMultiLineSlot(stream, length, slot);
+}
+void CMessageWindowHolder::StartMultiLine(int32_t, const uint8_t* stream, int32_t length) {
+  if (m_window) m_window->StartMultiLine(stream, length);
+}
+void CMessageWindowHolder::SetChoiceColours(int32_t, const uint32_t colours[6]) {
+  if (m_window) m_window->SetChoiceColours(colours);
+}
+void CMessageWindowHolder::AddChoice(int32_t, int32_t index, const char* text, int32_t x,
+                                     int32_t y, int32_t w, int32_t h) {
+  if (m_window) m_window->AddChoice(index, text, x, y, w, h);
+}
+void CMessageWindowHolder::OpenChoices(int32_t, int32_t count, int32_t flags) {
+  if (m_window) m_window->OpenChoices(count, flags);
+}
 void CMessageWindowHolder::CloseChoices(int32_t) {
   if (m_window) m_window->CloseChoices();
 }
-void CMessageWindowHolder::ChoiceInput(int32_t, int32_t, int32_t) {}
-void CMessageWindowHolder::ClearChoices(int32_t) {}
-void CMessageWindowHolder::ShuffleChoices(int32_t) {}
-void CMessageWindowHolder::AddTextButton(int32_t, const char*, int32_t, int32_t, int32_t, int32_t,
-                                         uint32_t, uint32_t) {}
+void CMessageWindowHolder::ChoiceInput(int32_t, int32_t variable, int32_t mode) {
+  if (m_window) m_window->ChoiceInput(variable, mode);
+}
+void CMessageWindowHolder::ClearChoices(int32_t) {
+  if (m_window) m_window->ClearChoices();
+}
+void CMessageWindowHolder::ShuffleChoices(int32_t) {
+  if (m_window) m_window->ShuffleChoices();
+}
+void CMessageWindowHolder::AddTextButton(int32_t, const char* label, int32_t x, int32_t y,
+                                         int32_t w, int32_t h, uint32_t colour,
+                                         uint32_t shadowColour) {
+  if (m_window) m_window->AddTextButton(label, x, y, w, h, colour, shadowColour);
+}
 void CMessageWindowHolder::SetLogRect(int32_t, const SurfaceRect& rect) {
   if (m_window) m_window->SetLogRect(rect);
 }

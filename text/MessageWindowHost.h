@@ -74,6 +74,9 @@ class CMessageWindowHost {
     (void)index;
     return 0;
   }
+  virtual void SetVariable(int32_t index, int32_t value) { (void)index, (void)value; }
+  // The script's random numbers (0 ... 0x7FFFFFFF), as the runtime's rand gives them.
+  virtual uint32_t Random() { return 0; }
   // A value operand of the script (random and variable bits applied).
   virtual int32_t EvaluateValue(uint32_t word) {
     (void)word;

@@ -2,6 +2,7 @@
 // folder the engine can play, or the picture the game ends on as a PPM file for screenshot
 // comparisons.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,8 +12,7 @@
 
 namespace {
 
-int WriteExpected(const char* path) {
-  std::vector<uint8_t> bgrx = ComputeSampleFinalPicture();
+int WriteExpected(const char* path, const std::vector<uint8_t>& bgrx) {
   std::string header = "P6\n800 600\n255\n";
   std::vector<uint8_t> ppm(header.begin(), header.end());
   for (size_t i = 0; i + 3 < bgrx.size(); i += 4) {
@@ -30,11 +30,18 @@ int WriteExpected(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && !std::strcmp(argv[1], "--expected")) return WriteExpected(argv[2]);
+  if (argc == 3 && !std::strcmp(argv[1], "--expected"))
+    return WriteExpected(argv[2], ComputeSampleFinalPicture());
+  if (argc == 4 && !std::strcmp(argv[1], "--expected-answer")) {
+    int answer = std::atoi(argv[2]);
+    if (answer < 0 || answer >= kSampleAnswers) return 2;
+    return WriteExpected(argv[3], ComputeSampleAnswerPicture(answer));
+  }
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: sample_game OUT_FOLDER START.qss\n"
-                 "       sample_game --expected OUT.ppm\n");
+                 "       sample_game --expected OUT.ppm\n"
+                 "       sample_game --expected-answer 0|1 OUT.ppm\n");
     return 2;
   }
   std::vector<uint8_t> source;

@@ -16,6 +16,8 @@ PlatformEvent Mouse(PlatformEventType type, PlatformPoint p) {
   e.type = type;
   e.button = MouseButton::Left;
   e.point = p;
+  // A press carries its button as down.
+  if (type == PlatformEventType::ButtonDown) e.keyFlags = kMkLButton;
   return e;
 }
 

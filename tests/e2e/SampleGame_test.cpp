@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -19,6 +20,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptVars.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/PackWriter.h"
 #include "tools/lib/QsxAssembler.h"
@@ -161,6 +163,45 @@ TEST_F(SampleGameTest, PlaysToItsDialogueAndItsLogReplays) {
       }
     EXPECT_EQ(differing, 0) << "slot " << slot;
   }
+}
+
+// After its dialogue the sample asks where to go; the answer picked with the mouse in the
+// message window leads to its own picture. Clicks at the answer's place go on through the
+// dialogue until they pick the answer.
+void PlayToAnswer(CHeadlessBackend& backend, int answer) {
+  ASSERT_TRUE(g_theApp.InitInstance());
+  CScriptEngine* engine = g_mainWnd->m_scriptEngine;
+  CDisplay* display = g_mainWnd->m_display;
+  SurfacePoint at{0, 0};
+  GetSampleAnswerPoint(answer, at.x, at.y);
+  int clicks = 0;
+  for (int passes = 0; passes < 60000 && engine->GetState() != 255 && !engine->IsStopped();
+       ++passes) {
+    backend.AdvanceTime(5);
+    g_theApp.OnIdle(0);
+    if (passes % 50 != 0) continue;
+    display->MsgWndMouseMove(0, at);
+    display->MsgWndLButtonDown(1, at);
+    display->MsgWndLButtonUp(0, at);
+    ++clicks;
+  }
+  ASSERT_EQ(engine->GetState(), 255) << "the game never ended (" << clicks << " clicks)";
+  EXPECT_EQ(engine->GetVars()->Get(10), answer);
+  std::vector<uint8_t> expected = ComputeSampleAnswerPicture(answer);
+  const uint8_t* canvas = g_mainWnd->GetCanvasPixels();
+  int wrong = 0;
+  for (size_t i = 0; i < size_t(800) * 600; ++i)
+    if (canvas[i * 4] != expected[i * 4] || canvas[i * 4 + 1] != expected[i * 4 + 1] ||
+        canvas[i * 4 + 2] != expected[i * 4 + 2])
+      ++wrong;
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SampleGameTest, TheFirstAnswerGoesToTheSky) { PlayToAnswer(m_backend, 0); }
+
+TEST_F(SampleGameTest, TheSecondAnswerGoesBackToTheTown) {
+  PlayToAnswer(m_backend, 1);
+  EXPECT_NE(ComputeSampleAnswerPicture(0), ComputeSampleAnswerPicture(1));
 }
 
 TEST_F(SampleGameTest, ScreenFadeWithMusicEndsThroughTheFrameTick) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "script/ScriptEngine.h"
 #include "tests/support/ScriptFakes.h"
@@ -291,6 +292,51 @@ TEST(SoundOps, MediaFollowsTheTransitionsWithMusic) {
   rig.Run("FadeScreen v:300 u8:0 u8:0 u8:0 u8:1");
   EXPECT_NE(rig.Calls().find("StopChannel(33,0) CdStopAndClose()"), std::string::npos);
   EXPECT_EQ(rig.engine.m_bgmName, "");
+}
+
+TEST(SoundOps, PlayAviOpensThePathInTheDataFolderAndWaitsWhileItPlays) {
+  struct Case {
+    const char* name;
+    bool hasPlayer, openable, plays, musicOn;
+    const char* calls;
+    bool waits;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"OP", true, true, true, true,
+       "SetVideoRect(10,20,320,240) OpenAvi(./data/OP.AVI) SetAviVolume(180) PlayAvi()", true, {}},
+      // A name with an extension is played as it is; music off plays the movie silent.
+      {"OP.MPG", true, true, true, false,
+       "SetVideoRect(10,20,320,240) OpenAvi(./data/OP.MPG) SetAviVolume(0) PlayAvi()", true, {}},
+      {"BAD", true, false, true, true, "SetVideoRect(10,20,320,240) OpenAvi(./data/BAD.AVI)", false,
+       {"ムービーの初期化に失敗しました。", "./data/BAD.AVI の再生に失敗しました。"}},
+      {"OP", true, true, false, true,
+       "SetVideoRect(10,20,320,240) OpenAvi(./data/OP.AVI) SetAviVolume(180) PlayAvi()", false,
+       {"./data/OP.AVI の再生に失敗しました。"}},
+      // A name that climbs out of the game folder is never opened (its dot counts as an
+      // extension, so nothing is appended).
+      {"../OP", true, true, true, true, "SetVideoRect(10,20,320,240)", false,
+       {"ムービーの初期化に失敗しました。", "./data/../OP の再生に失敗しました。"}},
+      {"OP", false, true, true, true, "", false, {"./data/OP.AVI の再生に失敗しました。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    rig.host.m_aviMovie.m_hasPlayer = c.hasPlayer;
+    rig.host.m_aviMovie.m_plays = c.plays;
+    if (c.openable) rig.host.m_aviMovie.m_openable = {"./data/OP.AVI", "./data/OP.MPG", "./data/../OP"};
+    rig.sound.m_musicOn = c.musicOn;
+    rig.Run(std::string("PlayAvi v:10 v:20 v:320 v:240 name:\"") + c.name + "\"");
+    EXPECT_EQ(rig.Calls(), c.calls);
+    EXPECT_EQ(rig.Waiting(), c.waits);
+    if (c.waits) {
+      EXPECT_EQ(rig.engine.GetState(), 243);
+    }
+    ASSERT_EQ(rig.Messages(), c.messages.size());
+    for (size_t i = 0; i < c.messages.size(); ++i) {
+      EXPECT_EQ(rig.host.m_messages[i].text, c.messages[i]);
+      EXPECT_EQ(rig.host.m_messages[i].flags, 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -101,6 +101,74 @@ TEST(TextOps, MessagesWaitForTheWindowOrEndWithoutOne) {
   EXPECT_EQ(silent.Calls(), "StartText(0,ab)");
 }
 
+TEST(TextOps, ChoiceOperandsReachTheWindow) {
+  struct Case {
+    const char* source;
+    const char* expected;
+  } cases[] = {
+      // Colours of three bytes each, the first byte the lowest.
+      {"SetChoiceColours u8:0 bytes:01,02,03,ff,00,00,00,00,00,10,20,30,00,00,ff,7f,7f,7f",
+       "SetChoiceColours(0,197121,255,0,3153936,16711680,8355711)"},
+      // The text runs to the instruction's end, up to its NUL.
+      {"AddChoice u8:0 u8:3 v:10 v:20 v:200 v:30 str:\"yes\"", "AddChoice(0,3,yes,10,20,200,30)"},
+      {"AddChoice u8:0 u8:1 v:0 v:0 v:1 v:1 text:\"no\"", "AddChoice(0,1,no,0,0,1,1)"},
+      {"OpenChoices u8:0 v:2 u8:6", "OpenChoices(0,2,6)"},
+      {"CloseChoices u8:1", "CloseChoices(1)"},
+      {"ChoiceInput u8:0 u16:300 u8:1", "ChoiceInput(0,300,1)"},
+      {"ClearChoices",
+       "ClearChoices(0) ClearChoices(1) ClearChoices(2) ClearChoices(3) ClearChoices(4)"},
+      {"ShuffleChoices",
+       "ShuffleChoices(0) ShuffleChoices(1) ShuffleChoices(2) ShuffleChoices(3) ShuffleChoices(4)"},
+      {"AddTextButton u8:0 v:5 v:6 v:70 v:20 text:\"Q\" v:0x1FF v:0 v:0 v:0 v:0 v:0x80",
+       "AddTextButton(0,Q,5,6,70,20,255,8388608)"},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.Run(c.source);
+    EXPECT_EQ(rig.Calls(), c.expected) << c.source;
+    EXPECT_EQ(rig.engine.GetState(), 255) << c.source;
+  }
+}
+
+TEST(TextOps, ChoiceInputWaitsForThePickOnlyWithAWindow) {
+  struct Case {
+    int mode;
+    bool hasWindow;
+    int32_t state;  // 24: the instruction waits for the window to end it
+  } cases[] = {
+      {0, true, 24}, {4, true, 24}, {1, true, 255}, {2, true, 255}, {3, true, 255},
+      {0, false, 255},  // nothing could ever end the wait
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.host.m_text.m_hasWindow = c.hasWindow;
+    rig.Run("ChoiceInput u8:0 u16:7 u8:" + std::to_string(c.mode));
+    EXPECT_EQ(rig.engine.GetState(), c.state) << c.mode << " window " << c.hasWindow;
+  }
+}
+
+TEST(TextOps, MultiLineSlotsThenTheHeaderThatWaits) {
+  struct Case {
+    const char* source;
+    bool hasWindow;
+    const char* calls;
+    int32_t state;  // 214: the window ends the instruction
+  } cases[] = {
+      {"MultiLineText u8:0 u8:3 str:\"ab\"", true, "SetMultiLineSlot(0,ab,3)", 255},
+      {"MultiLineText u8:0 u8:31 str:\"ab\"", true, "SetMultiLineSlot(0,ab,31)", 255},
+      {"MultiLineText u8:0 u8:32 str:\"ab\"", true, "", 255},  // the window has 32 slots
+      {"MultiLineText u8:0 u8:0 str:\"hd\"", true, "StartMultiLine(0,hd)", 214},
+      {"MultiLineText u8:0 u8:0 str:\"hd\"", false, "StartMultiLine(0,hd)", 255},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.host.m_text.m_hasWindow = c.hasWindow;
+    rig.Run(c.source);
+    EXPECT_EQ(rig.Calls(), c.calls) << c.source;
+    EXPECT_EQ(rig.engine.GetState(), c.state) << c.source << " window " << c.hasWindow;
+  }
+}
+
 TEST(TextOps, SaveTitle) {
   Rig rig;
   rig.Run("SetSaveTitle text:\"chapter\"");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "script/ScriptRandom.h"
 #include "text/MessageWindowHost.h"
 
 class CFakeMessageWindowHost : public CMessageWindowHost {
@@ -21,6 +22,7 @@ class CFakeMessageWindowHost : public CMessageWindowHost {
   uint32_t GetGameTime() override { return m_time; }
   bool IsCtrlDown() override { return m_ctrl; }
   bool IsLeftButtonDown() override { return m_leftDown; }
+  bool IsRightButtonDown() override { return m_rightDown; }
   SurfacePoint GetCursorPos() override { return m_cursor; }
   bool IsSyntheticClick() override { return m_synthetic; }
   void SetMouseCapture(bool capture) override { Log(capture ? "Capture" : "ReleaseCapture"); }
@@ -57,6 +59,11 @@ class CFakeMessageWindowHost : public CMessageWindowHost {
     auto it = m_variables.find(index);
     return it == m_variables.end() ? 0 : it->second;
   }
+  void SetVariable(int32_t index, int32_t value) override {
+    m_variables[index] = value;
+    Log("SetVariable " + std::to_string(index) + " " + std::to_string(value));
+  }
+  uint32_t Random() override { return m_random.Next(); }
   int32_t EvaluateValue(uint32_t word) override {
     Log("EvaluateValue " + std::to_string(word));
     return 0;
@@ -81,6 +88,7 @@ class CFakeMessageWindowHost : public CMessageWindowHost {
   uint32_t m_time = 1000;
   bool m_ctrl = false;
   bool m_leftDown = false;
+  bool m_rightDown = false;
   SurfacePoint m_cursor{0, 0};
   bool m_synthetic = false;
   int32_t m_language = 0;
@@ -99,6 +107,7 @@ class CFakeMessageWindowHost : public CMessageWindowHost {
   bool m_messageRead = false;
   uint8_t m_runEnabled = 1;
   std::map<int32_t, int32_t> m_variables;
+  CScriptRandom m_random{1};
   std::string m_saveTitle;
   std::string m_saveSubtitle;
   bool m_hasSound = false;

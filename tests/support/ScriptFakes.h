@@ -95,6 +95,34 @@ class CRecordingScriptMovie final : public CScriptMovie {
   CScriptCallLog& m_log;
 };
 
+// Plays what it is told when m_plays, opens what m_openable holds (by path).
+class CRecordingScriptAviMovie final : public CScriptAviMovie {
+ public:
+  explicit CRecordingScriptAviMovie(CScriptCallLog& log) : m_log(log) {}
+  bool HasPlayer() override { return m_hasPlayer; }
+  // A folder with a dot of its own, as the default ".\\" is.
+  std::string GetDataFolder() override { return "./data/"; }
+  void SetVideoRect(int32_t x, int32_t y, int32_t w, int32_t h) override {
+    m_log.Log("SetVideoRect", x, y, w, h);
+  }
+  bool Open(const std::string& path) override {
+    m_log.Log("OpenAvi", path);
+    return m_openable.count(path) != 0;
+  }
+  void SetVolumeLevel(uint8_t level) override { m_log.Log("SetAviVolume", int(level)); }
+  bool Play() override {
+    m_log.Log("PlayAvi");
+    return m_plays;
+  }
+
+  bool m_hasPlayer = true;
+  bool m_plays = true;
+  std::set<std::string> m_openable;
+
+ private:
+  CScriptCallLog& m_log;
+};
+
 class CRecordingScriptText final : public CScriptText {
  public:
   explicit CRecordingScriptText(CScriptCallLog& log) : m_log(log) {}
@@ -156,6 +184,36 @@ class CRecordingScriptText final : public CScriptText {
   }
   void AddVoicePrefix(int32_t c, const char* prefix) override { m_log.Log("AddVoicePrefix", c, prefix); }
   void SetDefaultCharacter(int32_t c) override { m_log.Log("SetDefaultCharacter", c); }
+  void SetChoiceColours(int32_t w, const uint32_t c[6]) override {
+    m_log.Log("SetChoiceColours", w, c[0], c[1], c[2], c[3], c[4], c[5]);
+  }
+  void AddChoice(int32_t w, int32_t index, const char* text, int32_t x, int32_t y, int32_t cx,
+                 int32_t cy) override {
+    m_log.Log("AddChoice", w, index, text, x, y, cx, cy);
+  }
+  void OpenChoices(int32_t w, int32_t count, int32_t flags) override {
+    m_log.Log("OpenChoices", w, count, flags);
+  }
+  void CloseChoices(int32_t w) override { m_log.Log("CloseChoices", w); }
+  bool ChoiceInput(int32_t w, int32_t variable, int32_t mode) override {
+    m_log.Log("ChoiceInput", w, variable, mode);
+    return m_hasWindow;
+  }
+  void ClearChoices(int32_t w) override { m_log.Log("ClearChoices", w); }
+  void ShuffleChoices(int32_t w) override { m_log.Log("ShuffleChoices", w); }
+  void AddTextButton(int32_t w, const char* label, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                     uint32_t colour, uint32_t shadow) override {
+    m_log.Log("AddTextButton", w, label, x, y, cx, cy, colour, shadow);
+  }
+  void SetMultiLineSlot(int32_t w, const uint8_t* stream, int32_t length, int32_t slot) override {
+    m_log.Log("SetMultiLineSlot", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)), slot);
+  }
+  bool StartMultiLine(int32_t w, const uint8_t* stream, int32_t length) override {
+    m_log.Log("StartMultiLine", w,
+              std::string(reinterpret_cast<const char*>(stream), size_t(length)));
+    return m_hasWindow;
+  }
 
   int32_t m_textSpeed = 40;
   bool m_hasWindow = true;
@@ -464,6 +522,7 @@ class CScriptTestHost : public CQsxMemoryHost {
     return m_displayAbsent ? static_cast<CScriptDisplay&>(m_noDisplay) : m_display;
   }
   CScriptMovie& GetMovie() override { return m_movie; }
+  CScriptAviMovie& GetAviMovie() override { return m_aviMovie; }
   CScriptText& GetText() override { return m_text; }
   CScriptSound& GetSound() override { return m_sound; }
   CScriptClickWait& GetClickWait() override { return m_clickWait; }
@@ -473,6 +532,7 @@ class CScriptTestHost : public CQsxMemoryHost {
   CScriptCallLog m_log;
   CRecordingScriptDisplay m_display{m_log};
   CRecordingScriptMovie m_movie{m_log};
+  CRecordingScriptAviMovie m_aviMovie{m_log};
   CRecordingScriptText m_text{m_log};
   CRecordingScriptSound m_sound{m_log};
   CRecordingScriptClickWait m_clickWait{m_log};

@@ -32,6 +32,7 @@ class CQsxMemoryHost : public CScriptHost {
   void SetSetting(ScriptSetting setting, int32_t value) override;
   CScriptDisplay& GetDisplay() override { return m_absent.GetDisplay(); }
   CScriptMovie& GetMovie() override { return m_absent.GetMovie(); }
+  CScriptAviMovie& GetAviMovie() override { return m_absent.GetAviMovie(); }
   CScriptText& GetText() override { return m_absent.GetText(); }
   CScriptSound& GetSound() override { return m_absent.GetSound(); }
   CScriptClickWait& GetClickWait() override { return m_absent.GetClickWait(); }

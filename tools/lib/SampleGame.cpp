@@ -365,3 +365,16 @@ std::vector<uint8_t> ComputeSampleFinalPicture() {
   for (size_t i = 3; i < slot.bgra.size(); i += 4) slot.bgra[i] = 0;
   return slot.bgra;
 }
+
+void GetSampleAnswerPoint(int answer, int32_t& x, int32_t& y) {
+  // The answers lie side by side at (40, 36) and (340, 36) of the text area, 260 x 30 each.
+  x = kSampleFramePos.x + kSampleTextArea.left + (answer == 0 ? 40 : 340) + 130;
+  y = kSampleFramePos.y + kSampleTextArea.top + 36 + 15;
+}
+
+std::vector<uint8_t> ComputeSampleAnswerPicture(int answer) {
+  std::vector<SamplePicture> pictures = DrawSamplePictures();
+  std::vector<uint8_t> bgra = pictures[answer == 0 ? 0 : 1].bgra;  // the sky or the town
+  for (size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 0;
+  return bgra;
+}

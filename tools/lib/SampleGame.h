@@ -33,3 +33,10 @@ bool WriteSampleGame(const std::string& folder, const std::string& scenarioSourc
 // scenario leaves it: its first page of dialogue typed, waiting for a click (keep the two in
 // step: the window's place, text area, name and dialogue below are the scenario's).
 std::vector<uint8_t> ComputeSampleFinalPicture();
+
+// The choice the dialogue ends with: answer 0 goes to see the sky, answer 1 back to the town.
+constexpr int kSampleAnswers = 2;
+// The middle of the answer's rectangle on the screen (keep in step with start.qss).
+void GetSampleAnswerPoint(int answer, int32_t& x, int32_t& y);
+// The picture the answer leads to, with the message window gone, as B, G, R, 0 bytes.
+std::vector<uint8_t> ComputeSampleAnswerPicture(int answer);
