@@ -12,6 +12,7 @@
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
+#include "sound/Mixer.h"
 #include "sound/SoundManager.h"
 
 // ---- display ----
@@ -137,9 +138,14 @@ void CMainWndScreenSound::SetVoiceMute(uint8_t mute) {
   if (CSoundManager* s = m_window->GetSoundManager()) s->SetVoiceMute(mute);
 }
 
-// The engine touches no system mixer: the CD line has nothing to set.
-void CMainWndScreenSound::SetCdLevel(uint8_t) {}
-void CMainWndScreenSound::SetCdMute(uint8_t) {}
+// The CD line of the window's mixer (an absent mixer has no line and writes nothing).
+void CMainWndScreenSound::SetCdLevel(uint8_t level) {
+  if (m_window->m_mixer) m_window->m_mixer->SetLevel(CMixer::kCdGroup, level);
+}
+
+void CMainWndScreenSound::SetCdMute(uint8_t mute) {
+  if (m_window->m_mixer) m_window->m_mixer->SetCdMute(mute);
+}
 
 int32_t CMainWndScreenSound::LoadVoiceFile(const char* name, int32_t channel) {
   CArchiveSet* voices = m_window->m_voiceArchive;
