@@ -322,9 +322,6 @@ TEST_P(SamplePlayTest, PlaysFromTheOpeningToTheEnd) {
         Click({ax, ay});
         answered = true;
         break;
-      case -14:  // the choice of areas is polled between short waits
-        if (engine->GetVars()->Get(1) != 15 || picked) break;
-        [[fallthrough]];
       case 133:  // the choice of areas
         if (!picked) {
           Passes(5);
