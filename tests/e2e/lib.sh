@@ -12,6 +12,11 @@
 #   e2e_holds NAME SECONDS          the window keeps showing the picture for that long
 #   e2e_click X Y [BUTTON]          client coordinates of the 800x600 picture
 #   e2e_move X Y, e2e_key KEY, e2e_keydown KEY, e2e_keyup KEY   (xdotool key names)
+#   e2e_expect_at TOOL CHECKPOINT   the sample game's picture at a checkpoint (its tool's
+#                                   --expected-at), named after the checkpoint
+#   e2e_settle, e2e_advance [X Y]   waits until the window is still; a click that must change it
+#   e2e_expect_shot NAME            the last screenshot becomes an expected picture
+#   e2e_saved_slots QVSAVE          the save file's slots that hold a saved game
 #   e2e_close                       closes the program as a player does, answering the quit
 #                                   question when one is asked; fails on a bad exit status
 # Pictures are compared scaled down to 200x150, so the window's exact scaling and the text's
@@ -102,6 +107,22 @@ e2e_expect() {
   echo "$E2E_REGION" >"$E2E_OUT/expected/$1.region"
 }
 
+# The window as the last screenshot shows it becomes an expected picture.
+e2e_expect_shot() {
+  cp "$E2E_OUT/shot.ppm" "$E2E_OUT/expected/$1-full.ppm"
+  e2e_expect "$1" "$E2E_OUT/expected/$1-full.ppm"
+  rm -f "$E2E_OUT/expected/$1-full.ppm"
+}
+
+# A checkpoint of the sample game, as its tool computes the picture shown there.
+e2e_expect_at() {
+  local tool=$1 name=$2
+  "$tool" --expected-at "$name" "$E2E_OUT/expected/$name.ppm" ||
+    e2e_fail "the sample game's tool has no checkpoint $name"
+  e2e_expect "$name" "$E2E_OUT/expected/$name.ppm"
+  rm -f "$E2E_OUT/expected/$name.ppm"
+}
+
 e2e_start() {
   local exe=$1
   E2E_RUN=$((E2E_RUN + 1))
@@ -119,17 +140,17 @@ e2e_alive() {
   kill -0 "$E2E_PID" 2>/dev/null || e2e_fail "the program ended early"
 }
 
-# Takes a screenshot of the window into $E2E_OUT/shot.png.
+# Takes a screenshot of the window into $E2E_OUT/shot.ppm.
 e2e_shot() {
-  import -window "$E2E_WID" "$E2E_OUT/shot.png" 2>/dev/null
+  import -window "$E2E_WID" "$E2E_OUT/shot.ppm" 2>/dev/null
 }
 
 # The difference of the last screenshot from the named picture: 0 (same) to 1.
 e2e_difference() {
   local name=$1 region
   region=$(cat "$E2E_OUT/expected/$name.region")
-  E2E_REGION=$region e2e_small "$E2E_OUT/shot.png" "$E2E_OUT/shot-$name.png" || { echo 1; return; }
-  compare -metric RMSE "$E2E_OUT/shot-$name.png" "$E2E_OUT/expected/$name.png" null: 2>&1 |
+  E2E_REGION=$region e2e_small "$E2E_OUT/shot.ppm" "$E2E_OUT/shot-$name.ppm" || { echo 1; return; }
+  compare -metric RMSE "$E2E_OUT/shot-$name.ppm" "$E2E_OUT/expected/$name.png" null: 2>&1 |
     sed -n 's/.*(\(.*\)).*/\1/p'
 }
 
@@ -142,8 +163,8 @@ e2e_matches() {
 
 # What the last screenshot showed, as its difference from each expected picture.
 e2e_describe_screen() {
-  [ -f "$E2E_OUT/shot.png" ] || { echo "no screenshot was taken"; return; }
-  cp "$E2E_OUT/shot.png" "$E2E_OUT/last-shot.png"
+  [ -f "$E2E_OUT/shot.ppm" ] || { echo "no screenshot was taken"; return; }
+  convert "$E2E_OUT/shot.ppm" "$E2E_OUT/last-shot.png"
   echo "the window showed $E2E_OUT/last-shot.png; its difference from each expected picture:"
   local f name
   for f in "$E2E_OUT"/expected/*.png; do
@@ -181,6 +202,64 @@ e2e_holds() {
   e2e_log "still shows $name after ${seconds} s"
 }
 
+# The difference of two pictures of the same size: 0 (same) to 1.
+e2e_compare() {
+  compare -metric RMSE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+e2e_below() { awk -v d="$1" -v t="$2" 'BEGIN { exit !(d != "" && d < t) }'; }
+
+# The screenshot scaled for e2e_settle and e2e_advance, without the rectangles of
+# E2E_ANIMATED ("LEFT,TOP,RIGHT,BOTTOM ..." in client coordinates: a waiting cursor that blinks
+# is not a change of the picture).
+e2e_still_form() {
+  local draw=() r
+  for r in ${E2E_ANIMATED:-}; do draw+=(-draw "rectangle ${r//,/ }"); done
+  if [ ${#draw[@]} -gt 0 ]; then
+    convert "$E2E_OUT/shot.ppm" -fill black "${draw[@]}" -resize '200x150!' "$1"
+  else
+    convert "$E2E_OUT/shot.ppm" -resize '200x150!' "$1"
+  fi
+}
+
+# Waits until the window stops changing (typing done, transitions over): two screenshots in a
+# row the same; the still picture is kept as still.ppm (scaled).
+e2e_settle() {
+  local seconds=${1:-15} start=$SECONDS
+  rm -f "$E2E_OUT/still.ppm"
+  while :; do
+    e2e_alive
+    if e2e_shot && e2e_still_form "$E2E_OUT/now.ppm"; then
+      if [ -f "$E2E_OUT/still.ppm" ] &&
+        e2e_below "$(e2e_compare "$E2E_OUT/now.ppm" "$E2E_OUT/still.ppm")" 0.002; then
+        return 0
+      fi
+      mv "$E2E_OUT/now.ppm" "$E2E_OUT/still.ppm"
+    fi
+    [ $((SECONDS - start)) -lt "$seconds" ] || e2e_fail "the window kept changing for ${seconds} s"
+    sleep 0.05
+  done
+}
+
+# One step of the story: once the window is still, a click (at X Y, the middle of the picture
+# by default), and the window must change.
+e2e_advance() {
+  local x=${1:-400} y=${2:-300} start
+  e2e_settle
+  cp "$E2E_OUT/still.ppm" "$E2E_OUT/before.ppm"
+  e2e_click "$x" "$y"
+  start=$SECONDS
+  while :; do
+    e2e_alive
+    if e2e_shot && e2e_still_form "$E2E_OUT/now.ppm" &&
+      ! e2e_below "$(e2e_compare "$E2E_OUT/now.ppm" "$E2E_OUT/before.ppm")" 0.004; then
+      return 0
+    fi
+    [ $((SECONDS - start)) -lt 10 ] || e2e_fail "the click at ($x, $y) changed nothing"
+    sleep 0.1
+  done
+}
+
 e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; }
 
 e2e_click() {
@@ -197,10 +276,15 @@ e2e_key() {
   xdotool keyup "$1"
 }
 
-# The save file's saved games as the project's save tool lists them.
-e2e_saves() {
+# The slots of the save file that hold a saved game, one a line, as the project's save tool
+# lists them (its whole listing goes to saves-N.txt, N counting the calls).
+E2E_SAVES=0
+e2e_saved_slots() {
   local tool=$1
-  "$tool" list "$E2E_GAME/MOLDAN.SAV"
+  E2E_SAVES=$((E2E_SAVES + 1))
+  local list="$E2E_OUT/saves-$E2E_SAVES.txt"
+  "$tool" list "$E2E_GAME/MOLDAN.SAV" >"$list" 2>&1 || e2e_fail "the save tool cannot read the save file: $(cat "$list")"
+  sed -n 's/^slot *\([0-9]*\): .*saved.*/\1/p' "$list"
 }
 
 # Closes the window as the desktop does; when the program asks whether to quit, Enter answers
