@@ -14,7 +14,7 @@
 #   e2e_move X Y, e2e_key KEY, e2e_keydown KEY, e2e_keyup KEY   (xdotool key names)
 #   e2e_expect_at TOOL CHECKPOINT   the sample game's picture at a checkpoint (its tool's
 #                                   --expected-at), named after the checkpoint
-#   e2e_settle, e2e_advance [X Y]   waits until the window is still; a click that must change it
+#   e2e_settle, e2e_advance [X Y [BUTTON]]  waits until the window is still; a click that must change it
 #   e2e_expect_shot NAME            the last screenshot becomes an expected picture
 #   e2e_saved_slots QVSAVE          the save file's slots that hold a saved game
 #   e2e_close                       closes the program as a player does, answering the quit
@@ -132,8 +132,8 @@ e2e_start() {
   E2E_WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1) || true
   [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
   # Keys go to the window under the pointer and to the focused one.
-  xdotool mousemove --window "$E2E_WID" 400 20
-  xdotool windowfocus "$E2E_WID" 2>/dev/null || true
+  e2e_xdo mousemove --window "$E2E_WID" 400 20
+  timeout 10 xdotool windowfocus "$E2E_WID" 2>/dev/null || true
 }
 
 e2e_alive() {
@@ -142,7 +142,12 @@ e2e_alive() {
 
 # Takes a screenshot of the window into $E2E_OUT/shot.ppm.
 e2e_shot() {
-  import -window "$E2E_WID" "$E2E_OUT/shot.ppm" 2>/dev/null
+  timeout 10 import -window "$E2E_WID" "$E2E_OUT/shot.ppm" 2>/dev/null
+}
+
+# xdotool, failing when the display does not answer (a program's message box can hold it).
+e2e_xdo() {
+  timeout 10 xdotool "$@" || e2e_fail "xdotool $* did not answer"
 }
 
 # The difference of the last screenshot from the named picture: 0 (same) to 1.
@@ -242,12 +247,12 @@ e2e_settle() {
 }
 
 # One step of the story: once the window is still, a click (at X Y, the middle of the picture
-# by default), and the window must change.
+# by default; BUTTON 1 left by default, 3 right), and the window must change.
 e2e_advance() {
-  local x=${1:-400} y=${2:-300} start
+  local x=${1:-400} y=${2:-300} button=${3:-1} start
   e2e_settle
   cp "$E2E_OUT/still.ppm" "$E2E_OUT/before.ppm"
-  e2e_click "$x" "$y"
+  e2e_click "$x" "$y" "$button"
   start=$SECONDS
   while :; do
     e2e_alive
@@ -260,20 +265,20 @@ e2e_advance() {
   done
 }
 
-e2e_move() { xdotool mousemove --window "$E2E_WID" "$1" "$2"; }
+e2e_move() { e2e_xdo mousemove --window "$E2E_WID" "$1" "$2"; }
 
 e2e_click() {
-  xdotool mousemove --window "$E2E_WID" "$1" "$2"
+  e2e_xdo mousemove --window "$E2E_WID" "$1" "$2"
   sleep 0.05
-  xdotool click "${3:-1}"
+  e2e_xdo click "${3:-1}"
 }
 
-e2e_keydown() { xdotool keydown "$1"; }
-e2e_keyup() { xdotool keyup "$1"; }
+e2e_keydown() { e2e_xdo keydown "$1"; }
+e2e_keyup() { e2e_xdo keyup "$1"; }
 e2e_key() {
-  xdotool keydown "$1"
+  e2e_xdo keydown "$1"
   sleep 0.05
-  xdotool keyup "$1"
+  e2e_xdo keyup "$1"
 }
 
 # The slots of the save file that hold a saved game, one a line, as the project's save tool
