@@ -15,6 +15,7 @@
 #   e2e_expect_at TOOL CHECKPOINT   the sample game's picture at a checkpoint (its tool's
 #                                   --expected-at), named after the checkpoint
 #   e2e_settle, e2e_advance [X Y [BUTTON]]  waits until the window is still; a click that must change it
+#   e2e_wait_change WHAT            after e2e_settle: waits until the window shows something else
 #   e2e_expect_shot NAME            the last screenshot becomes an expected picture
 #   e2e_saved_slots QVSAVE          the save file's slots that hold a saved game
 #   e2e_close                       closes the program as a player does, answering the quit
@@ -129,7 +130,16 @@ e2e_start() {
   e2e_log "start $E2E_RUN of the program"
   "$exe" "$E2E_GAME" >"$E2E_OUT/program-$E2E_RUN.log" 2>&1 &
   E2E_PID=$!
-  E2E_WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1) || true
+  # A search fails outright when a window goes away while it looks (the program's own passing
+  # windows), so it is asked again until the window is there.
+  local i
+  E2E_WID=""
+  for i in $(seq 1 60); do
+    E2E_WID=$(timeout 5 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1) || true
+    [ -n "$E2E_WID" ] && break
+    e2e_alive
+    sleep 0.5
+  done
   [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
   # Keys go to the window under the pointer and to the focused one.
   e2e_xdo mousemove --window "$E2E_WID" 400 20
@@ -246,23 +256,27 @@ e2e_settle() {
   done
 }
 
-# One step of the story: once the window is still, a click (at X Y, the middle of the picture
-# by default; BUTTON 1 left by default, 3 right), and the window must change.
-e2e_advance() {
-  local x=${1:-400} y=${2:-300} button=${3:-1} start
-  e2e_settle
-  cp "$E2E_OUT/still.ppm" "$E2E_OUT/before.ppm"
-  e2e_click "$x" "$y" "$button"
-  start=$SECONDS
+# Waits until the window differs from the still picture the last e2e_settle kept.
+e2e_wait_change() {
+  local what=$1 seconds=${2:-10} start=$SECONDS
   while :; do
     e2e_alive
     if e2e_shot && e2e_still_form "$E2E_OUT/now.ppm" &&
-      ! e2e_below "$(e2e_compare "$E2E_OUT/now.ppm" "$E2E_OUT/before.ppm")" 0.004; then
+      ! e2e_below "$(e2e_compare "$E2E_OUT/now.ppm" "$E2E_OUT/still.ppm")" 0.004; then
       return 0
     fi
-    [ $((SECONDS - start)) -lt 10 ] || e2e_fail "the click at ($x, $y) changed nothing"
+    [ $((SECONDS - start)) -lt "$seconds" ] || e2e_fail "$what changed nothing on the window"
     sleep 0.1
   done
+}
+
+# One step of the story: once the window is still, a click (at X Y, the middle of the picture
+# by default; BUTTON 1 left by default, 3 right), and the window must change.
+e2e_advance() {
+  local x=${1:-400} y=${2:-300} button=${3:-1}
+  e2e_settle
+  e2e_click "$x" "$y" "$button"
+  e2e_wait_change "the click at ($x, $y)"
 }
 
 e2e_move() { e2e_xdo mousemove --window "$E2E_WID" "$1" "$2"; }

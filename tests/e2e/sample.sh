@@ -53,7 +53,8 @@ play_to_answer() {
   e2e_wait "answer$answer"
 }
 
-# From the first line after the answer (shown) to the river, the area picked and on to the end.
+# From the first line after the answer (shown) to the river, the area picked, the end and back
+# to the title.
 play_to_end() {
   local area=$1 i
   for i in 1 2 3; do e2e_advance; done
@@ -63,6 +64,9 @@ play_to_end() {
   e2e_wait "area$area"
   for i in 1 2 3; do e2e_advance; done
   e2e_wait end
+  # The last click goes back to the title.
+  e2e_click 400 300
+  e2e_wait title 20
 }
 
 # A click that must open something on the screen (a screen, a question): the window changes
@@ -100,16 +104,19 @@ case $case_name in
     e2e_settle
     e2e_expect_shot saved
     e2e_key F3
-    # The notice that the game was saved closes by itself.
+    # The notice that the game was saved shows, then closes by itself.
+    e2e_wait_change F3
     e2e_wait saved 10
     quick=$(e2e_saved_slots "$qvsave")
     [ "$(echo "$quick" | head -1)" = 50 ] ||
       e2e_fail "the quick save is not in slot 50: $(cat "$E2E_OUT/saves-$E2E_SAVES.txt")"
     e2e_log "the save tool reads quick slot 50 back"
     e2e_advance
-    e2e_key F4
     e2e_settle
+    e2e_key F4
     # The question whether to load.
+    e2e_wait_change F4
+    e2e_settle
     e2e_click $confirm_yes
     e2e_wait saved 10
     ;;
