@@ -134,7 +134,7 @@ e2e_start() {
   # windows), so it is asked again until the window is there.
   local i
   E2E_WID=""
-  for i in $(seq 1 60); do
+  for i in $(seq 1 120); do
     E2E_WID=$(timeout 5 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1) || true
     [ -n "$E2E_WID" ] && break
     e2e_alive
