@@ -18,6 +18,7 @@
 #include "graphics/Display.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
+#include "saves/GameSaves.h"
 #include "script/ScriptEngine.h"
 #include "text/ChoiceAreas.h"
 #include "tests/support/ShellFixture.h"
@@ -125,6 +126,28 @@ TEST_F(ScriptSystemTest, ReturningToTheTitleEndsTheChoiceAreasWait) {
   ASSERT_TRUE(PassUntil([&] { return Var(5) == 1; }));
   EXPECT_EQ(g_mainWnd->m_choiceAreas->m_mode, 0);
   // A click on the old area picks nothing and leaves the title's wait running.
+  g_mainWnd->ChoiceAreasLButtonDown({30, 30});
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(Var(6), 0);
+  EXPECT_EQ(Var(2), 0);
+}
+
+TEST_F(ScriptSystemTest, LoadingAGameEndsTheChoiceAreasWait) {
+  WriteStart(
+      "SetupVram v:0 v:800 v:600\nShowVram v:0 v:0 v:0\nset u16:100 v:1\n"
+      "DefineChoiceArea u8:0 v:10 v:10 v:110 v:60 u8:1 u16:100 u8:255 u8:0 u8:0\n"
+      "ChoiceAreaInput u16:1 u16:2 u8:1 u8:2");
+  std::vector<uint8_t> load = BuildQsx("set u16:5 v:1\nWait v:100000\nset u16:6 v:1\nhalt\n");
+  WriteGameFile("QSX/LOAD.qsx", std::string(load.begin(), load.end()));
+  ASSERT_TRUE(StartApp());
+  ASSERT_TRUE(PassUntil([&] { return Engine().GetState() == 133; }));
+  ASSERT_EQ(g_mainWnd->m_gameSaves->SaveSlot(0, -1), 1);
+
+  // As the load screen and quick load do.
+  ASSERT_TRUE(g_mainWnd->m_gameSaves->LoadSlotAndRefresh(0));
+  ASSERT_TRUE(PassUntil([&] { return Var(5) == 1; }));
+  EXPECT_EQ(g_mainWnd->m_choiceAreas->m_mode, 0);
+  // A click on the old area writes nothing into the loaded game and leaves its wait running.
   g_mainWnd->ChoiceAreasLButtonDown({30, 30});
   for (int i = 0; i < 5; ++i) Pass();
   EXPECT_EQ(Var(6), 0);
