@@ -42,11 +42,12 @@ bool IsAnythingAnimating(CMainWnd& wnd) {
 
 // Instructions that stay running only until the player acts: the message window's choice
 // input and the choice areas' waiting form (their polling forms end at once), and the messages
-// while the window waits for a click inside them.
+// and multi-line text while the window waits for a click inside them.
 constexpr int32_t kOpChoiceInput = 24;
 constexpr int32_t kOpMessage = 43;
 constexpr int32_t kOpTextWithoutVoice = 44;
 constexpr int32_t kOpChoiceAreaInput = 133;
+constexpr int32_t kOpMultiLineText = 214;
 
 bool IsWaitingForPlayer(CMainWnd& wnd, const CScriptEngine& engine) {
   switch (engine.GetState()) {
@@ -54,6 +55,8 @@ bool IsWaitingForPlayer(CMainWnd& wnd, const CScriptEngine& engine) {
     case kOpChoiceAreaInput: return true;
     case kOpMessage:
     case kOpTextWithoutVoice: return wnd.m_display && wnd.m_display->MsgWndIsWaitingForClick();
+    case kOpMultiLineText:
+      return wnd.m_display && wnd.m_display->MsgWndIsWaitingForMultiLineClick();
     default: return false;
   }
 }

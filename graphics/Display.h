@@ -157,6 +157,7 @@ class CDisplay {
   void MsgWndMouseMove(uint32_t flags, SurfacePoint point);
   void MsgWndUpdate();
   bool MsgWndIsWaitingForClick();
+  bool MsgWndIsWaitingForMultiLineClick();
   int32_t MsgWndGetCharUnits();
   void MsgWndSetCharUnits(int32_t units);
   void MsgWndStopText();

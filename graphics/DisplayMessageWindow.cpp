@@ -24,6 +24,9 @@ void CDisplay::MsgWndMouseMove(uint32_t flags, SurfacePoint point) {
 }
 void CDisplay::MsgWndUpdate() { m_messageWindow->Update(); }
 bool CDisplay::MsgWndIsWaitingForClick() { return m_messageWindow->IsWaitingForClick(); }
+bool CDisplay::MsgWndIsWaitingForMultiLineClick() {
+  return m_messageWindow->IsWaitingForMultiLineClick();
+}
 int32_t CDisplay::MsgWndGetCharUnits() { return m_messageWindow->GetCharUnits(); }
 void CDisplay::MsgWndSetCharUnits(int32_t units) { m_messageWindow->SetCharUnits(units); }
 void CDisplay::MsgWndStopText() { m_messageWindow->StopText(); }

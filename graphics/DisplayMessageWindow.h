@@ -35,6 +35,8 @@ class CDisplayMessageWindow {
 
   // --- text ---
   virtual bool IsWaitingForClick() = 0;
+  // Multi-line text waits for the click that ends its page.
+  virtual bool IsWaitingForMultiLineClick() = 0;
   virtual int32_t GetCharUnits() = 0;
   virtual void SetCharUnits(int32_t units) = 0;
   virtual void StopText() = 0;
@@ -108,6 +110,7 @@ class CNoMessageWindow : public CDisplayMessageWindow {
   void ResetMouse(SurfacePoint) override {}
   void Update() override {}
   bool IsWaitingForClick() override { return false; }
+  bool IsWaitingForMultiLineClick() override { return false; }
   int32_t GetCharUnits() override { return 0; }
   void SetCharUnits(int32_t) override {}
   void StopText() override {}

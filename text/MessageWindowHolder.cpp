@@ -49,6 +49,9 @@ void CMessageWindowHolder::Update() {
 bool CMessageWindowHolder::IsWaitingForClick() {
   return m_window && m_window->m_textState == CMessageWindow::kClickWait;
 }
+bool CMessageWindowHolder::IsWaitingForMultiLineClick() {
+  return m_window && m_window->m_textState == CMessageWindow::kMultiLineWait;
+}
 int32_t CMessageWindowHolder::GetCharUnits() {
   return m_window ? static_cast<int32_t>(m_window->m_charUnits) : 0;
 }

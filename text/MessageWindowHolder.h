@@ -39,6 +39,7 @@ class CMessageWindowHolder : public CDisplayMessageWindow {
   void ResetMouse(SurfacePoint point) override;
   void Update() override;
   bool IsWaitingForClick() override;
+  bool IsWaitingForMultiLineClick() override;
   int32_t GetCharUnits() override;
   void SetCharUnits(int32_t units) override;
   void StopText() override;

@@ -199,21 +199,26 @@ TEST_F(IdleSleepTest, PicksAndClicksInsideAMessageSleepToo) {
   struct Case {
     int32_t state;
     bool windowWaits;  // the message window waits for a click inside its message
+    bool multiLineWaits;  // ... or at the end of a multi-line page
     bool sleeps;
   };
   const Case cases[] = {
-      {24, false, true},    // the window's choices wait for the pick
-      {133, false, true},   // the choice areas wait for the pick
-      {43, true, true},     // a message waits for the click at its page end
-      {44, true, true},
-      {43, false, false},   // ... or types on
-      {44, false, false},
-      {CScriptEngine::kStateReady, true, false},
+      {24, false, false, true},   // the window's choices wait for the pick
+      {133, false, false, true},  // the choice areas wait for the pick
+      {43, true, false, true},    // a message waits for the click at its page end
+      {44, true, false, true},
+      {214, false, true, true},   // multi-line text waits for the click at its page end
+      {43, false, false, false},  // ... or types on
+      {44, false, false, false},
+      {214, false, false, false},
+      {214, true, false, false},  // (the plain click wait is not the multi-line one)
+      {CScriptEngine::kStateReady, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     e.m_state = c.state;
     window.m_waiting = c.windowWaits;
+    window.m_multiLineWaiting = c.multiLineWaits;
     m_backend.SetTime(++t);
     e.m_runEnabled = 0;  // the state stays as set for this pass
     g_theApp.OnIdle(0);

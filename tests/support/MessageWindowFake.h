@@ -61,6 +61,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   void ResetMouse(SurfacePoint p) override { Log("ResetMouse", p); }
   void Update() override { Log("Update"); }
   bool IsWaitingForClick() override { return m_waiting; }
+  bool IsWaitingForMultiLineClick() override { return m_multiLineWaiting; }
   int32_t GetCharUnits() override { return m_charUnits; }
   void SetCharUnits(int32_t units) override { Log("SetCharUnits", units); }
   void StopText() override { Log("StopText"); }
@@ -129,6 +130,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   }
 
   // Answers.
+  bool m_multiLineWaiting = false;
   bool m_sliding = false, m_waiting = false, m_createResult = true, m_twoPages = false;
   int32_t m_visibility = 0, m_charUnits = 0, m_pageCount = 0;
   std::string m_pageVoice;
