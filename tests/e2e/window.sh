@@ -28,7 +28,15 @@ timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   exe=$1 work=$2
   "$exe" "$work/game" &
   pid=$!
-  wid=$(timeout 30 xdotool search --sync --name "^Quorvane$" | head -1)
+  # A search fails outright when one of the program's passing windows goes away while it
+  # looks, so it is asked again until the window is there.
+  wid=""
+  for i in $(seq 1 120); do
+    wid=$(timeout 5 xdotool search --onlyvisible --name "^Quorvane$" 2>/dev/null | head -1) || true
+    [ -n "$wid" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.5
+  done
   if [ -z "$wid" ]; then echo "no window appeared"; kill -KILL $pid; exit 1; fi
   # Root-mean-square difference of the scaled screenshot from a checkpoint, 0 (same) to 1.
   difference() {
