@@ -1,6 +1,6 @@
-// sample_game: writes the sample game (pictures and sounds made in code, its scenarios from their
-// sources) into a folder the engine can play, or a picture the game shows where it waits as a PPM file
-// for screenshot comparisons.
+// sample_game: writes the sample game (pictures and sounds made in code, its scenarios from
+// their sources) into a folder the engine can play, or a picture the game shows where it waits
+// as a PPM file for screenshot comparisons.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
