@@ -1,6 +1,6 @@
-// sample_game: writes the sample game (pictures and sounds made in code, START from its source)
-// into a folder the engine can play, or a picture the game shows where it waits as a PPM file
-// for screenshot comparisons.
+// sample_game: writes the sample game (pictures and sounds made in code, its scenarios from
+// their sources) into a folder the engine can play, or a picture the game shows where it waits
+// as a PPM file for screenshot comparisons.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -53,14 +53,15 @@ int main(int argc, char** argv) {
   }
   if (argc < 3 || argv[1][0] == '-') {
     std::fprintf(stderr,
-                 "usage: sample_game OUT_FOLDER SCENARIO.qss...  (start.qss becomes START)\n"
+                 "usage: sample_game OUT_FOLDER SCENARIO.qss...  (one is START; several: named after their files)\n"
                  "       sample_game --checkpoints\n"
                  "       sample_game --expected-at CHECKPOINT OUT.ppm\n"
                  "       sample_game --expected OUT.ppm            (the checkpoint dialogue)\n"
                  "       sample_game --expected-answer 0|1 OUT.ppm (answer0 or answer1)\n");
     return 2;
   }
-  // Each scenario is named after its file, without folder and extension, in capitals.
+  // One scenario is START; of several, each is named after its file, without folder and
+  // extension, in capitals.
   std::vector<SampleScenario> scenarios;
   for (int i = 2; i < argc; ++i) {
     std::vector<uint8_t> source;
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     if (size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
     if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
     for (char& c : name) c = char(std::toupper(uint8_t(c)));
+    if (argc == 3) name = "START";
     scenarios.push_back(SampleScenario{name, std::string(source.begin(), source.end())});
   }
   std::string error;
