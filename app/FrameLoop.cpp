@@ -1,4 +1,6 @@
 // The idle handler: one pass of the frame loop per call while the application is active.
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
@@ -40,15 +42,24 @@ bool IsAnythingAnimating(CMainWnd& wnd) {
   return false;
 }
 
-// While the game only waits (a click wait, a timed wait, a screen waiting for input, a halt)
-// and nothing animates, the loop may sleep until the next 17 ms step or the wait's due time,
-// whichever comes first; an event wakes it earlier. 0: the next pass follows at once.
+// The message instructions (with and without voice): they run while the message window types
+// their text, and the window ends them.
+bool IsMessageInstruction(int32_t state) { return state == 43 || state == 44; }
+
+// While the game only waits (a click wait, a timed wait, a screen waiting for input, a halt,
+// a message typed or waiting for a click in the message window) and nothing animates, the loop
+// may sleep until the next 17 ms step, the wait's due time or the next character's, whichever
+// comes first; an event wakes it earlier. 0: the next pass follows at once.
 uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   CScriptEngine* engine = wnd.m_scriptEngine;
   if (!engine || engine->IsStopped() || !wnd.IsVisibleAndNotMinimized()) return 0;
   bool screenOpen = wnd.IsAnyScreenOpen();
+  uint32_t windowIdle = 18;  // the message window's own limit, no shorter than a step
   if (screenOpen) {
     if (!wnd.m_screenManager->AreScreensWaitingForInput()) return 0;
+  } else if (IsMessageInstruction(engine->GetState())) {
+    windowIdle = wnd.m_display ? wnd.m_display->MsgWndGetIdleTime(windowIdle) : 0;
+    if (windowIdle == 0) return 0;
   } else if (!engine->IsInEngineWait() && engine->GetState() != 255) {
     return 0;
   } else if (engine->m_waitArmed && g_input && !g_input->IsPressed(VK_LBUTTON) &&
@@ -59,7 +70,7 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   if (IsAnythingAnimating(wnd)) return 0;
   uint32_t since = TimeSince(now, app.m_lastStep17);
   if (since > 17) return 0;
-  uint32_t sleep = 18 - since;  // the step runs once more than 17 ms have passed
+  uint32_t sleep = std::min(18 - since, windowIdle);  // the step runs once more than 17 ms have passed
   uint32_t due = 0;
   if (!screenOpen && engine->GetWaitDueTime(due)) {
     int32_t left = static_cast<int32_t>(due - now);
