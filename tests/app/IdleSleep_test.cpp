@@ -140,7 +140,8 @@ TEST_F(IdleSleepTest, SameStatesAtTheSameTimesWithAndWithoutSleeping) {
 }
 
 TEST_F(IdleSleepTest, AMessageTypesAtTheSameTimesWithAndWithoutSleeping) {
-  // A click at 2000 ends the wait in the text; the rest types, and the message ends.
+  // A click at 2000 ends the wait in the text; its release shows the rest at once, and the
+  // message ends.
   const std::vector<Timed> click = {{2000, Input(PlatformEventType::ButtonDown, 0)},
                                     {2030, Input(PlatformEventType::ButtonUp, 0)}};
   uint32_t busyPasses = 0, sleepingPasses = 0;
@@ -152,21 +153,20 @@ TEST_F(IdleSleepTest, AMessageTypesAtTheSameTimesWithAndWithoutSleeping) {
   std::vector<Change> sleeping = Play(kMessageScript, click, true, 3500, &sleepingPasses);
   ASSERT_FALSE(busy.empty());
   EXPECT_EQ(busy, sleeping);
-  // The text typed one character at a time, waited for the click, then ended the message.
-  int32_t typedSteps = 0;
+  // The text typed a character every 32 ms, waited for the click, then ended the message.
+  int32_t onTime = 0;
   bool waited = false;  // a long still stretch inside the message
   for (size_t i = 1; i < busy.size(); ++i) {
-    if (busy[i].typed > busy[i - 1].typed) ++typedSteps;
-    if (busy[i - 1].state == 43 && busy[i].state == 43 && busy[i].time - busy[i - 1].time > 500)
-      waited = true;
+    if (busy[i].typed == busy[i - 1].typed + 2 && busy[i].time - busy[i - 1].time == 32) ++onTime;
+    if (busy[i - 1].state == 43 && busy[i].time - busy[i - 1].time > 400) waited = true;
   }
-  EXPECT_GT(typedSteps, 20);
+  EXPECT_GE(onTime, 10);
   EXPECT_TRUE(waited);
   EXPECT_EQ(busy.back().passed, 1);
   EXPECT_EQ(busy.back().state, 255);
   // About 2.5 s typed or waited: a few passes a character and one a step while it waits,
   // instead of one a millisecond.
-  EXPECT_GT(busyPasses, 2500u);
+  EXPECT_GT(busyPasses, 2000u);
   EXPECT_LT(sleepingPasses, busyPasses / 4);
 }
 
