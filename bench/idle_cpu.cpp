@@ -4,6 +4,11 @@
 // being typed. Each run plays a small game folder made here with the project's writers in a
 // child process, which measures its own CPU time once the game has reached the state and
 // reports it through a pipe. The counter cpu_pct is the share of one core.
+//
+// The dummy video driver has no way to wait for events, so SDL polls for them every
+// millisecond while the loop sleeps; that polling is most of what the waiting game costs here.
+// A driver given in SDL_VIDEODRIVER is kept: under a display server (x11, for example with
+// xvfb-run) the sleep is a real wait.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
