@@ -42,14 +42,45 @@ bool IsAnythingAnimating(CMainWnd& wnd) {
   return false;
 }
 
-// The message instructions (with and without voice): they run while the message window types
-// their text, and the window ends them.
-bool IsMessageInstruction(int32_t state) { return state == 43 || state == 44; }
+// Instructions that stay running only until the player acts: the message window's choice
+// input and the choice areas' waiting form (their polling forms end at once), and the messages
+// while the window waits for a click inside them.
+constexpr int32_t kOpChoiceInput = 24;
+constexpr int32_t kOpMessage = 43;
+constexpr int32_t kOpTextWithoutVoice = 44;
+constexpr int32_t kOpChoiceAreaInput = 133;
 
-// While the game only waits (a click wait, a timed wait, a screen waiting for input, a halt,
-// a message typed or waiting for a click in the message window) and nothing animates, the loop
-// may sleep until the next 17 ms step, the wait's due time or the next character's, whichever
-// comes first; an event wakes it earlier. 0: the next pass follows at once.
+bool IsWaitingForPlayer(CMainWnd& wnd, const CScriptEngine& engine) {
+  switch (engine.GetState()) {
+    case kOpChoiceInput:
+    case kOpChoiceAreaInput: return true;
+    case kOpMessage:
+    case kOpTextWithoutVoice: return wnd.m_display && wnd.m_display->MsgWndIsWaitingForClick();
+    default: return false;
+  }
+}
+
+// An auto wait past its due time that still stands waits for the voice to end or for the held
+// button to go up: no due time to wake for, only the next step or the button's event.
+bool IsAutoWaitPastItsTime(CMainWnd& wnd, const CScriptEngine& engine) {
+  if (engine.GetState() != CScriptEngine::kStateAutoWait &&
+      engine.GetState() != CScriptEngine::kStateAutoVoiceWait)
+    return false;
+  if (engine.m_waitArmed && g_input && g_input->IsPressed(VK_LBUTTON)) return true;
+  CSoundManager* sound = wnd.GetSoundManager();
+  return sound && sound->IsPlaying(CScriptEngine::kVoiceChannel);
+}
+
+// A message being typed: the message window ends the instruction when its text is typed.
+bool IsTypingMessage(CMainWnd& wnd, const CScriptEngine& engine) {
+  return (engine.GetState() == kOpMessage || engine.GetState() == kOpTextWithoutVoice) &&
+         !IsWaitingForPlayer(wnd, engine);
+}
+
+// While the game only waits (a click wait, a timed wait, a pick, a screen waiting for input, a
+// halt, a message typed) and nothing animates, the loop may sleep until the next 17 ms step,
+// the wait's due time or the next character's, whichever comes first; an event wakes it
+// earlier. 0: the next pass follows at once.
 uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   CScriptEngine* engine = wnd.m_scriptEngine;
   if (!engine || engine->IsStopped() || !wnd.IsVisibleAndNotMinimized()) return 0;
@@ -57,25 +88,34 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   uint32_t windowIdle = 18;  // the message window's own limit, no shorter than a step
   if (screenOpen) {
     if (!wnd.m_screenManager->AreScreensWaitingForInput()) return 0;
-  } else if (IsMessageInstruction(engine->GetState())) {
+  } else if (IsTypingMessage(wnd, *engine)) {
     windowIdle = wnd.m_display ? wnd.m_display->MsgWndGetIdleTime(windowIdle) : 0;
     if (windowIdle == 0) return 0;
-  } else if (!engine->IsInEngineWait() && engine->GetState() != 255) {
+  } else if (!engine->IsInEngineWait() && engine->GetState() != 255 &&
+             !IsWaitingForPlayer(wnd, *engine)) {
     return 0;
   } else if (engine->m_waitArmed && g_input && !g_input->IsPressed(VK_LBUTTON) &&
-             (engine->GetState() == CScriptEngine::kStateAutoWait ||
+             (engine->GetState() == CScriptEngine::kStateClickWait ||
+              engine->GetState() == CScriptEngine::kStateAutoWait ||
               engine->GetState() == CScriptEngine::kStateAutoVoiceWait)) {
-    return 0;  // the next poll restarts the auto delay from its own time
+    // The next poll disarms the wait, its button being up: it comes at once, so that a click
+    // made just after the wait began is not taken for the release of a held button, and an
+    // auto delay restarts from its own time.
+    return 0;
   }
   if (IsAnythingAnimating(wnd)) return 0;
   uint32_t since = TimeSince(now, app.m_lastStep17);
   if (since > 17) return 0;
-  uint32_t sleep = std::min(18 - since, windowIdle);  // the step runs once more than 17 ms have passed
+  // The step runs once more than 17 ms have passed.
+  uint32_t sleep = std::min(18 - since, windowIdle);
   uint32_t due = 0;
   if (!screenOpen && engine->GetWaitDueTime(due)) {
     int32_t left = static_cast<int32_t>(due - now);
-    if (left <= 0) return 0;
-    if (uint32_t(left) < sleep) sleep = uint32_t(left);
+    if (left <= 0) {
+      if (!IsAutoWaitPastItsTime(wnd, *engine)) return 0;  // the next pass ends the wait
+    } else if (uint32_t(left) < sleep) {
+      sleep = uint32_t(left);
+    }
   }
   return sleep;
 }

@@ -140,7 +140,7 @@ int CMainWnd::CreateMainWindow() {
   // top in full screen).
   OnSize(SizeType::Restored, kClientWidth, kClientHeight);
   if (full) SetDisplayMode(1, 0);
-  // The choice popup window is not built yet.
+  // (The choice popup's object is made by OnCreate, once its picture archive is open.)
   return 1;
 }
 
@@ -431,7 +431,8 @@ void CMainWnd::ReturnToTitle() {
     for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
   if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
   if (IsAviMovieRunning()) EndAviMovie(false);
-  // (The choice mode, when built, is switched off here.)
+  // Choice areas stop waiting: a click in the title must not pick an area of the old game.
+  if (m_choiceAreas) m_choiceAreas->m_mode = 0;
   if (m_display) {
     m_display->MsgWndCloseTextDefault();
     m_display->MsgWndCloseChoicesDefault();

@@ -188,13 +188,3 @@ void CConfirmScreen::DrawButtonState(int32_t state, int32_t button, bool withSou
   const bool drew = DrawSprite(0, m_buttons[button].states[state]);
   if (drew && state == kStateHover && withSound) PlaySystemSound(Sound(), kSoundHover, true);
 }
-
-void CConfirmScreen::DrawButtonNormal(int32_t button, bool withSound) {
-  DrawButtonState(kStateNormal, button, withSound);
-}
-void CConfirmScreen::DrawButtonHover(int32_t button, bool withSound) {
-  DrawButtonState(kStateHover, button, withSound);
-}
-void CConfirmScreen::DrawButtonPressed(int32_t button, bool withSound) {
-  DrawButtonState(kStatePressed, button, withSound);
-}

@@ -40,9 +40,6 @@ class CConfirmScreen final : public CSystemScreen, public CConfirmPlace {
   void OnEscapeDown() override;
   void OnEnterDown() override;
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override;
-  void DrawButtonHover(int32_t button, bool withSound) override;
-  void DrawButtonPressed(int32_t button, bool withSound) override;
 
   // 1 yes, 0 no once a button was chosen; -1 before the first answer. Kept until the next one.
   int32_t GetAnswer() const { return m_answer; }
@@ -52,7 +49,7 @@ class CConfirmScreen final : public CSystemScreen, public CConfirmPlace {
  private:
   bool IsNotice() const { return m_type == kTypeNotice; }
   bool LoadPictures();
-  void DrawButtonState(int32_t state, int32_t button, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
   void CancelTimer();
 
   CSystemScreenManager& m_manager;

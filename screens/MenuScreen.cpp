@@ -187,13 +187,3 @@ void CMenuScreen::DrawButtonState(int32_t state, int32_t button, bool withSound)
   const bool drew = DrawSprite(0, sprite);
   if (drew && state == kStateHover && withSound) PlaySystemSound(Sound(), kSoundHover, true);
 }
-
-void CMenuScreen::DrawButtonNormal(int32_t button, bool withSound) {
-  DrawButtonState(kStateNormal, button, withSound);
-}
-void CMenuScreen::DrawButtonHover(int32_t button, bool withSound) {
-  DrawButtonState(kStateHover, button, withSound);
-}
-void CMenuScreen::DrawButtonPressed(int32_t button, bool withSound) {
-  DrawButtonState(kStatePressed, button, withSound);
-}

@@ -39,9 +39,6 @@ class CMenuScreen final : public CSystemScreen {
   void OnMouseMove(uint32_t flags, SurfacePoint point) override;
   void OnEscapeDown() override;
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override;
-  void DrawButtonHover(int32_t button, bool withSound) override;
-  void DrawButtonPressed(int32_t button, bool withSound) override;
 
   // Out 0 slides the four buttons in, 1 out.
   void Slide(int32_t out);
@@ -49,7 +46,7 @@ class CMenuScreen final : public CSystemScreen {
 
  private:
   bool IsAllowed(int32_t button) const;
-  void DrawButtonState(int32_t state, int32_t button, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
   // The game picture without the menu drawn over the screen.
   void Restore();
 

@@ -163,13 +163,3 @@ void CTitleScreen::DrawButtonState(int32_t state, int32_t button, bool withSound
   DrawSprite(0, m_buttons[button].states[state]);
   if (state == kStateHover && withSound) PlaySystemSound(Sound(), kSoundHover, true);
 }
-
-void CTitleScreen::DrawButtonNormal(int32_t button, bool withSound) {
-  DrawButtonState(kStateNormal, button, withSound);
-}
-void CTitleScreen::DrawButtonHover(int32_t button, bool withSound) {
-  DrawButtonState(kStateHover, button, withSound);
-}
-void CTitleScreen::DrawButtonPressed(int32_t button, bool withSound) {
-  DrawButtonState(kStatePressed, button, withSound);
-}

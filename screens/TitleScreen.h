@@ -33,16 +33,13 @@ class CTitleScreen final : public CSystemScreen, public CTitlePlace {
   void OnClosing() override;
   void OnF4Up() override;
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override;
-  void DrawButtonHover(int32_t button, bool withSound) override;
-  void DrawButtonPressed(int32_t button, bool withSound) override;
 
   int32_t GetResultVariable() const { return m_resultVariable; }
 
  private:
   void PlayFullOpening();
   bool LoadCommonPictures();
-  void DrawButtonState(int32_t state, int32_t button, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
   // The title picture as it is now becomes the game's VRAM 0.
   void KeepPictureInVram();
 

@@ -31,6 +31,8 @@ TEST(PickQuickSlot, PicksTheFirstEmptyThenTheOldestForSavingAndTheNewestForLoadi
     for (auto& c : changes) v[size_t(c.first - 50)].second = c.second;
     return v;
   };
+  std::vector<std::pair<int32_t, SlotSaveTime>> latest;
+  for (int32_t s = 50; s < 60; ++s) latest.push_back({s, At(65535, 255, 255, 65535, 255, 255, 0)});
   const Case cases[] = {
       {"none", {}, 50, -1},
       {"50-52 used", {{50, base}, {51, base}, {52, At(2026, 5, 11, 0, 0, 0, 0)}}, 53, 52},
@@ -43,6 +45,8 @@ TEST(PickQuickSlot, PicksTheFirstEmptyThenTheOldestForSavingAndTheNewestForLoadi
       {"month before day", all({{52, At(2026, 4, 30, 23, 0, 0, 0)}, {53, At(2026, 6, 1, 0, 0, 0, 0)}}), 52, 53},
       {"newest by ms", all({{55, At(2026, 5, 10, 12, 30, 15, 501)}}), 50, 55},
       {"two newest in one ms", all({{56, At(2027, 1, 1, 0, 0, 0, 0)}, {53, At(2027, 1, 1, 0, 0, 0, 0)}}), 50, 53},
+      // Damaged stamps with every key bit set are still slots: saving overwrites the first.
+      {"every stamp at the latest keys", latest, 50, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
