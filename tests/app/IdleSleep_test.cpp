@@ -43,14 +43,15 @@ const char* const kScript =
     "WaitClick u8:1 u32:0\ninc u16:1\n"
     "halt\n";
 
-// A message window typing a message at 32 ms a character (the middle text speed), which waits
-// for a click in its text halfway; variable 1 counts the messages ended.
+// A message window typing a message at 32 ms a character (the middle text speed) for over a
+// second, which then waits for a click in its text; variable 1 counts the messages ended.
 const char* const kMessageScript =
     "CreateMessageFrame u8:0 u8:0 name:\"MSGFRAME\"\n"
     "MoveMessageWindow u8:0 v:40 v:448 v:0 v:0 u8:0\n"
     "SetTextArea u8:0 v:26 v:12 v:668 v:120\n"
     "ShowMessageWindow u8:0\n"
-    "Message u32:1 u8:0 msg:\"夕焼けがあんなにきれい。{wait}この町に来てから、もう一年。\" u8:0\n"
+    "Message u32:1 u8:0 msg:\"夕焼けがあんなにきれい。夕焼けがあんなにきれい。夕焼けがあんなにきれい。{wait}"
+    "この町に来てから、もう一年。\" u8:0\n"
     "inc u16:1\nhalt\n";
 
 class IdleSleepTest : public ShellTest {
@@ -62,31 +63,22 @@ class IdleSleepTest : public ShellTest {
     int32_t typed;  // character units in the message window
     bool operator==(const Change&) const = default;
   };
-  struct Timed {
-    uint32_t at;
-    PlatformEvent event;
-  };
 
-<<<<<<< HEAD
-  // The click waits' input: a click at 1300, Enter at 1800, auto advance switched on at 2300
-  // (its delay is 1300 ms).
-  static std::vector<Timed> ClickWaitInput() {
-=======
   // Runs the game through the message loop until the virtual time `end`: a click at 1300,
   // Enter at 1800, auto advance switched on at 2300 (its delay is 1300 ms), and records every
   // change of the engine's state with the game time it was seen at.
   std::vector<Change> Play(bool sleeping, uint32_t end, uint32_t* passes) {
->>>>>>> main
     PlatformEvent autoOn;
     autoOn.type = PlatformEventType::Posted;
     autoOn.message = kMsgCommand;
     autoOn.wParam = kCmdAuto;
-<<<<<<< HEAD
-    return {{1300, Input(PlatformEventType::ButtonDown, 0)},
-            {1340, Input(PlatformEventType::ButtonUp, 0)},
-            {1800, Input(PlatformEventType::KeyDown, VK_RETURN)},
-            {1830, Input(PlatformEventType::KeyUp, VK_RETURN)},
-            {2300, autoOn}};
+    return Run(kScript,
+               {{1300, Input(PlatformEventType::ButtonDown, 0)},
+                {1340, Input(PlatformEventType::ButtonUp, 0)},
+                {1800, Input(PlatformEventType::KeyDown, VK_RETURN)},
+                {1830, Input(PlatformEventType::KeyUp, VK_RETURN)},
+                {2300, autoOn}},
+               sleeping, end, passes);
   }
 
   // The message window's frame picture and a setup file with the given text speed.
@@ -102,27 +94,8 @@ class IdleSleepTest : public ShellTest {
                                     std::to_string(textSpeed) + ",1\r\n");
   }
 
-  // Runs the game of `source` through the message loop until the virtual time `end` with the
-  // input given, and records every change of the engine's state, of variable 1 and of the
-  // message window's text with the game time it was seen at.
-  std::vector<Change> Play(const std::string& source, const std::vector<Timed>& input,
-                           bool sleeping, uint32_t end, uint32_t* passes) {
-    std::vector<uint8_t> file = BuildQsx(source);
-    WriteGameFile("QSX/START.qsx", std::string(file.begin(), file.end()));
-    g_theApp.SetIdleSleepEnabled(sleeping);
-    m_backend.SetCursorPosition({200, 200});
-    for (const Timed& t : input) m_backend.ScheduleEvent(t.at, t.event);
-=======
-    return Run(kScript,
-               {{1300, Input(PlatformEventType::ButtonDown, 0)},
-                {1340, Input(PlatformEventType::ButtonUp, 0)},
-                {1800, Input(PlatformEventType::KeyDown, VK_RETURN)},
-                {1830, Input(PlatformEventType::KeyUp, VK_RETURN)},
-                {2300, autoOn}},
-               sleeping, end, passes);
-  }
-
-  // Runs `script` with the events given at their virtual times until `end`.
+  // Runs `script` with the events given at their virtual times until `end`, and records every
+  // change of the engine's state, of variable 1 and of the message window's text.
   std::vector<Change> Run(const char* script,
                           const std::vector<std::pair<uint32_t, PlatformEvent>>& events,
                           bool sleeping, uint32_t end, uint32_t* passes) {
@@ -131,7 +104,6 @@ class IdleSleepTest : public ShellTest {
     g_theApp.SetIdleSleepEnabled(sleeping);
     m_backend.SetCursorPosition({200, 200});
     for (const auto& [at, event] : events) m_backend.ScheduleEvent(at, event);
->>>>>>> main
     std::vector<Change> changes;
     uint32_t count = 0;
     m_backend.SetPassHook([&] {
@@ -155,10 +127,10 @@ class IdleSleepTest : public ShellTest {
 
 TEST_F(IdleSleepTest, SameStatesAtTheSameTimesWithAndWithoutSleeping) {
   uint32_t busyPasses = 0, sleepingPasses = 0;
-  std::vector<Change> busy = Play(kScript, ClickWaitInput(), false, 4200, &busyPasses);
+  std::vector<Change> busy = Play(false, 4200, &busyPasses);
   TearDown();
   SetUp();
-  std::vector<Change> sleeping = Play(kScript, ClickWaitInput(), true, 4200, &sleepingPasses);
+  std::vector<Change> sleeping = Play(true, 4200, &sleepingPasses);
   ASSERT_FALSE(busy.empty());
   EXPECT_EQ(busy, sleeping);
   // Every wait was passed: the click, Enter, then the auto delay.
@@ -171,17 +143,17 @@ TEST_F(IdleSleepTest, SameStatesAtTheSameTimesWithAndWithoutSleeping) {
 }
 
 TEST_F(IdleSleepTest, AMessageTypesAtTheSameTimesWithAndWithoutSleeping) {
-  // A click at 2000 ends the wait in the text; its release shows the rest at once, and the
+  // A click at 2800 ends the wait in the text; its release shows the rest at once, and the
   // message ends.
-  const std::vector<Timed> click = {{2000, Input(PlatformEventType::ButtonDown, 0)},
-                                    {2030, Input(PlatformEventType::ButtonUp, 0)}};
+  const std::vector<std::pair<uint32_t, PlatformEvent>> click = {
+      {2800, Input(PlatformEventType::ButtonDown, 0)}, {2830, Input(PlatformEventType::ButtonUp, 0)}};
   uint32_t busyPasses = 0, sleepingPasses = 0;
   WriteMessageGame(64);
-  std::vector<Change> busy = Play(kMessageScript, click, false, 3500, &busyPasses);
+  std::vector<Change> busy = Run(kMessageScript, click, false, 3500, &busyPasses);
   TearDown();
   SetUp();
   WriteMessageGame(64);
-  std::vector<Change> sleeping = Play(kMessageScript, click, true, 3500, &sleepingPasses);
+  std::vector<Change> sleeping = Run(kMessageScript, click, true, 3500, &sleepingPasses);
   ASSERT_FALSE(busy.empty());
   EXPECT_EQ(busy, sleeping);
   // The text typed a character every 32 ms, waited for the click, then ended the message.
@@ -191,11 +163,11 @@ TEST_F(IdleSleepTest, AMessageTypesAtTheSameTimesWithAndWithoutSleeping) {
     if (busy[i].typed == busy[i - 1].typed + 2 && busy[i].time - busy[i - 1].time == 32) ++onTime;
     if (busy[i - 1].state == 43 && busy[i].time - busy[i - 1].time > 400) waited = true;
   }
-  EXPECT_GE(onTime, 10);
+  EXPECT_GE(onTime, 30);
   EXPECT_TRUE(waited);
   EXPECT_EQ(busy.back().passed, 1);
   EXPECT_EQ(busy.back().state, 255);
-  // About 2.5 s typed or waited: a few passes a character and one a step while it waits,
+  // 1.2 s typed, then waiting: a few passes a character and one a step while it waits,
   // instead of one a millisecond.
   EXPECT_GT(busyPasses, 2000u);
   EXPECT_LT(sleepingPasses, busyPasses / 4);
