@@ -32,6 +32,10 @@ class CDisplayMessageWindow {
   virtual void KeyUp(uint32_t vk) = 0;
   virtual void ResetMouse(SurfacePoint point) = 0;
   virtual void Update() = 0;
+  // While the window's text instruction runs: how many milliseconds, at most `limitMs`, pass
+  // before Update has anything to do by itself (the next character due, or none while the text
+  // waits for a click); 0 when the next update must follow at once.
+  virtual uint32_t GetIdleTime(uint32_t limitMs) = 0;
 
   // --- text ---
   virtual bool IsWaitingForClick() = 0;
@@ -109,6 +113,7 @@ class CNoMessageWindow : public CDisplayMessageWindow {
   void KeyUp(uint32_t) override {}
   void ResetMouse(SurfacePoint) override {}
   void Update() override {}
+  uint32_t GetIdleTime(uint32_t) override { return 0; }
   bool IsWaitingForClick() override { return false; }
   bool IsWaitingForMultiLineClick() override { return false; }
   int32_t GetCharUnits() override { return 0; }

@@ -43,6 +43,10 @@ void CMessageWindowHolder::KeyUp(uint32_t vk) {
   if (m_window) m_window->OnKeyUp(vk);
 }
 void CMessageWindowHolder::ResetMouse(SurfacePoint) {}
+uint32_t CMessageWindowHolder::GetIdleTime(uint32_t limitMs) {
+  return m_window ? m_window->GetIdleTime(limitMs) : 0;
+}
+
 void CMessageWindowHolder::Update() {
   if (m_window) m_window->Update();
 }

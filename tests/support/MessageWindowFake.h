@@ -3,6 +3,7 @@
 // picture at its window position like the real window's frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   void Show(int32_t window, int32_t durationMs) override { Log("Show", window, durationMs); }
   void Hide(int32_t window, int32_t durationMs) override { Log("Hide", window, durationMs); }
   bool IsSliding() override { return m_sliding; }
+  uint32_t GetIdleTime(uint32_t limitMs) override { return std::min(m_idleTime, limitMs); }
   void UserSlide(int32_t hide) override { Log("UserSlide", hide); }
   int32_t GetVisibility() override { return m_visibility; }
   void LButtonDown(uint32_t flags, SurfacePoint p) override { Log("LButtonDown", flags, p); }
@@ -131,6 +133,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
 
   // Answers.
   bool m_multiLineWaiting = false;
+  uint32_t m_idleTime = 0;  // what GetIdleTime answers, at most its limit
   bool m_sliding = false, m_waiting = false, m_createResult = true, m_twoPages = false;
   int32_t m_visibility = 0, m_charUnits = 0, m_pageCount = 0;
   std::string m_pageVoice;
