@@ -28,7 +28,7 @@ timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   exe=$1 work=$2
   "$exe" "$work/game" &
   pid=$!
-  # A search fails outright when one of the program's passing windows goes away while it
+  # A search fails outright when one of the passing windows of the program goes away while it
   # looks, so it is asked again until the window is there.
   wid=""
   for i in $(seq 1 120); do
