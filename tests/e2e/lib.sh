@@ -25,6 +25,10 @@
 # to a part of the window for the pictures named after it is set. Every screenshot and the
 # program's output stay in the output folder; a failure names the expected picture nearest to
 # what was on the screen and keeps that screenshot as last-shot.png.
+# The SECONDS of the waits are what a quiet machine needs at most; each wait allows E2E_PATIENCE
+# times as long (3 by default), since the sanitizer build on a machine running every test at
+# once draws the step-by-step effects several times slower. A wait ends as soon as its picture
+# shows, so the patience costs nothing when all goes well; holding times (e2e_holds) are kept.
 set -euo pipefail
 
 E2E_OUT=""
@@ -35,6 +39,7 @@ E2E_WID=""
 E2E_RUN=0
 E2E_THRESHOLD=${E2E_THRESHOLD:-0.03}
 E2E_REGION=${E2E_REGION:-}
+E2E_PATIENCE=${E2E_PATIENCE:-3}
 
 e2e_log() { echo "[$(date +%H:%M:%S)] $*"; }
 
@@ -190,7 +195,7 @@ e2e_describe_screen() {
 }
 
 e2e_wait() {
-  local name=$1 seconds=${2:-20} start=$SECONDS matched=0
+  local name=$1 seconds=$((${2:-20} * E2E_PATIENCE)) start=$SECONDS matched=0
   while :; do
     e2e_alive
     if e2e_shot && e2e_matches "$name"; then
@@ -240,7 +245,7 @@ e2e_still_form() {
 # Waits until the window stops changing (typing done, transitions over): two screenshots in a
 # row the same; the still picture is kept as still.ppm (scaled).
 e2e_settle() {
-  local seconds=${1:-15} start=$SECONDS
+  local seconds=$((${1:-15} * E2E_PATIENCE)) start=$SECONDS
   rm -f "$E2E_OUT/still.ppm"
   while :; do
     e2e_alive
@@ -258,7 +263,7 @@ e2e_settle() {
 
 # Waits until the window differs from the still picture the last e2e_settle kept.
 e2e_wait_change() {
-  local what=$1 seconds=${2:-10} start=$SECONDS
+  local what=$1 seconds=$((${2:-10} * E2E_PATIENCE)) start=$SECONDS
   while :; do
     e2e_alive
     if e2e_shot && e2e_still_form "$E2E_OUT/now.ppm" &&
@@ -312,7 +317,7 @@ e2e_close() {
   e2e_alive
   kill -TERM "$E2E_PID"
   local i
-  for i in $(seq 1 60); do
+  for i in $(seq 1 $((60 * E2E_PATIENCE))); do
     kill -0 "$E2E_PID" 2>/dev/null || break
     if [ $((i % 5)) -eq 0 ]; then e2e_key Return 2>/dev/null || true; fi
     sleep 0.2

@@ -40,7 +40,8 @@ start_story() {
   e2e_move $away
   e2e_wait title 30
   e2e_click $title_start
-  e2e_wait dialogue 40
+  # The opening runs for about eight seconds; the sanitizer build takes longer.
+  e2e_wait dialogue 60
 }
 
 # From the first line of the dialogue (shown) through its seven lines to the choice, and the

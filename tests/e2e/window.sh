@@ -23,7 +23,7 @@ for checkpoint in title dialogue; do
   convert "$work/$checkpoint.ppm" -resize '200x150!' "$work/$checkpoint.png"
 done
 
-timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+timeout 400 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -u
   exe=$1 work=$2
   "$exe" "$work/game" &
@@ -45,10 +45,11 @@ timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     compare -metric RMSE "$work/shot-small.png" "$work/$1.png" null: 2>&1 |
       sed -n "s/.*(\(.*\)).*/\1/p"
   }
-  # Waits until the window shows the checkpoint; false after 60 s.
+  # Waits until the window shows the checkpoint; false after three minutes (the opening takes
+  # some eight seconds, several times that in the sanitizer build on a busy machine).
   shows() {
     local matched=0 last=1
-    for i in $(seq 1 60); do
+    for i in $(seq 1 180); do
       if ! kill -0 $pid 2>/dev/null; then echo "the program ended early"; return 1; fi
       last=$(difference "$1")
       if awk -v d="$last" "BEGIN { exit !(d < 0.03) }"; then
