@@ -174,8 +174,7 @@ void CMainWnd::OnLButtonDown(uint32_t flags, PlatformPoint point) {
   if (g_input && !m_syntheticClick) g_input->Press(VK_LBUTTON);
   if (ToScreens(*this, false, [&](CSystemScreenManager& m) { m.OnLButtonDown(flags, point); })) return;
   if (GetMsgWndVisibility() == 2) return;
-  // [choice areas: when an area is current, the click is synthetic or lies in the picture, in
-  //  choice mode the area under the point is chosen]
+  ChoiceAreasLButtonDown(point);
   if (m_display) m_display->MsgWndLButtonDown(flags, ToSurface(point));
   if (IsScrollBoxActive(m_display)) m_display->ScrollBoxHitTest(ToSurface(point));
 }
@@ -189,11 +188,8 @@ void CMainWnd::OnLButtonUp(uint32_t flags, PlatformPoint point) {
     return;
   }
   if (m_display) m_display->MsgWndLButtonUp(flags, ToSurface(point));
-  // [choice areas: also when a choice area is current or the click is synthetic, and never in
-  //  choice mode or while op 24 runs]
-  bool choosing = m_scriptEngine && m_scriptEngine->GetState() == 24;
-  if ((InPicture(point) || m_syntheticClick) && !choosing) OnAdvanceClick();
-  // [choice areas: unless synthetic, keyboard navigation off and the area under the point current]
+  if (ChoiceAreasAllowAdvance(point)) OnAdvanceClick();
+  ChoiceAreasLButtonUp(point);
   if (!m_syntheticClick) m_keyboardNavigation = 0;
 }
 
@@ -211,7 +207,7 @@ void CMainWnd::OnRButtonDown(uint32_t flags, PlatformPoint point) {
     else OpenMenuScreen();
   }
   if (IsScrollBoxActive(m_display)) m_display->ScrollBoxClick();
-  // [choice areas: in choice mode 2 the right button chooses -1]
+  ChoiceAreasRButtonDown(point);
 }
 
 void CMainWnd::OnRButtonUp(uint32_t flags, PlatformPoint point) {
@@ -235,10 +231,10 @@ void CMainWnd::OnMouseMove(uint32_t flags, PlatformPoint point) {
   if (m_closing || (m_scriptEngine && m_scriptEngine->IsStopped())) return;
   if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnMouseMove(flags, point); })) return;
   if (m_display && m_appActive) m_display->MsgWndMouseMove(flags, ToSurface(point));
-  // [choice areas: the highlight follows the area under the point]
+  ChoiceAreasMouseMove(point);
   if (point.x != m_lastMousePos.x || point.y != m_lastMousePos.y) {
     m_keyboardNavigation = 0;
-    // [choice areas: the area under the point becomes current]
+    ChoiceAreasTakeAreaUnder(point);
     m_lastMousePos = point;
   }
   if (IsScrollBoxActive(m_display)) m_display->ScrollBoxDrag(flags, ToSurface(point));
@@ -262,7 +258,7 @@ void CMainWnd::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
         m_syntheticClick = 0;
         if (m_display) m_display->MsgWndKeyDown(VK_RETURN);
       }
-      // [choice areas: in choice mode Enter chooses the current area]
+      ChoiceAreasEnterKey();
       break;
     case VK_SHIFT:
       if (engine) engine->SetShiftSkip(1);
@@ -279,7 +275,7 @@ void CMainWnd::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
     case VK_RIGHT:
     case VK_DOWN:
       if (m_display) m_display->MsgWndKeyDown(vk);
-      // [choice areas: the arrows move between the areas]
+      ChoiceAreasArrowKey(vk);
       break;
     default: break;
   }

@@ -99,11 +99,16 @@ TEST_F(ScriptSystemTest, ChoiceAreaLightsOnTheShownSlotAndAClickPicksIt) {
   for (int i = 0; i < 5; ++i) Pass();
   EXPECT_EQ(Var(3), 0);  // the script waits for the pick
 
-  g_mainWnd->ChoiceAreasMouseMove({300, 300});  // off the area: the highlight goes
+  // The window's own mouse messages drive the areas.
+  auto move = [&](PlatformPoint p) {
+    m_backend.SetCursorPosition(p);
+    g_mainWnd->OnMouseMove(0, p);
+  };
+  move({300, 300});  // off the area: the highlight goes
   EXPECT_EQ(red(20, 20), 0);
-  g_mainWnd->ChoiceAreasMouseMove({30, 30});
+  move({30, 30});
   EXPECT_EQ(red(20, 20), 255);
-  g_mainWnd->ChoiceAreasLButtonDown({30, 30});
+  g_mainWnd->OnLButtonDown(kMkLButton, {30, 30});
   EXPECT_EQ(red(20, 20), 0);
   ASSERT_TRUE(PassUntil([&] { return Var(3) == 1; }));
   EXPECT_EQ(Var(1), 0);
