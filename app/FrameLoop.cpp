@@ -40,21 +40,55 @@ bool IsAnythingAnimating(CMainWnd& wnd) {
   return false;
 }
 
-// While the game only waits (a click wait, a timed wait, a screen waiting for input, a halt)
-// and nothing animates, the loop may sleep until the next 17 ms step or the wait's due time,
-// whichever comes first; an event wakes it earlier. 0: the next pass follows at once.
+// Instructions that stay running only until the player acts: the message window's choice
+// input and the choice areas' waiting form (their polling forms end at once), and the messages
+// while the window waits for a click inside them.
+constexpr int32_t kOpChoiceInput = 24;
+constexpr int32_t kOpMessage = 43;
+constexpr int32_t kOpTextWithoutVoice = 44;
+constexpr int32_t kOpChoiceAreaInput = 133;
+
+bool IsWaitingForPlayer(CMainWnd& wnd, const CScriptEngine& engine) {
+  switch (engine.GetState()) {
+    case kOpChoiceInput:
+    case kOpChoiceAreaInput: return true;
+    case kOpMessage:
+    case kOpTextWithoutVoice: return wnd.m_display && wnd.m_display->MsgWndIsWaitingForClick();
+    default: return false;
+  }
+}
+
+// An auto wait past its due time that still stands waits for the voice to end or for the held
+// button to go up: no due time to wake for, only the next step or the button's event.
+bool IsAutoWaitPastItsTime(CMainWnd& wnd, const CScriptEngine& engine) {
+  if (engine.GetState() != CScriptEngine::kStateAutoWait &&
+      engine.GetState() != CScriptEngine::kStateAutoVoiceWait)
+    return false;
+  if (engine.m_waitArmed && g_input && g_input->IsPressed(VK_LBUTTON)) return true;
+  CSoundManager* sound = wnd.GetSoundManager();
+  return sound && sound->IsPlaying(CScriptEngine::kVoiceChannel);
+}
+
+// While the game only waits (a click wait, a timed wait, a pick, a screen waiting for input, a
+// halt) and nothing animates, the loop may sleep until the next 17 ms step or the wait's due
+// time, whichever comes first; an event wakes it earlier. 0: the next pass follows at once.
 uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   CScriptEngine* engine = wnd.m_scriptEngine;
   if (!engine || engine->IsStopped() || !wnd.IsVisibleAndNotMinimized()) return 0;
   bool screenOpen = wnd.IsAnyScreenOpen();
   if (screenOpen) {
     if (!wnd.m_screenManager->AreScreensWaitingForInput()) return 0;
-  } else if (!engine->IsInEngineWait() && engine->GetState() != 255) {
+  } else if (!engine->IsInEngineWait() && engine->GetState() != 255 &&
+             !IsWaitingForPlayer(wnd, *engine)) {
     return 0;
   } else if (engine->m_waitArmed && g_input && !g_input->IsPressed(VK_LBUTTON) &&
-             (engine->GetState() == CScriptEngine::kStateAutoWait ||
+             (engine->GetState() == CScriptEngine::kStateClickWait ||
+              engine->GetState() == CScriptEngine::kStateAutoWait ||
               engine->GetState() == CScriptEngine::kStateAutoVoiceWait)) {
-    return 0;  // the next poll restarts the auto delay from its own time
+    // The next poll disarms the wait, its button being up: it comes at once, so that a click
+    // made just after the wait began is not taken for the release of a held button, and an
+    // auto delay restarts from its own time.
+    return 0;
   }
   if (IsAnythingAnimating(wnd)) return 0;
   uint32_t since = TimeSince(now, app.m_lastStep17);
@@ -63,8 +97,11 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   uint32_t due = 0;
   if (!screenOpen && engine->GetWaitDueTime(due)) {
     int32_t left = static_cast<int32_t>(due - now);
-    if (left <= 0) return 0;
-    if (uint32_t(left) < sleep) sleep = uint32_t(left);
+    if (left <= 0) {
+      if (!IsAutoWaitPastItsTime(wnd, *engine)) return 0;  // the next pass ends the wait
+    } else if (uint32_t(left) < sleep) {
+      sleep = uint32_t(left);
+    }
   }
   return sleep;
 }

@@ -140,7 +140,7 @@ int CMainWnd::CreateMainWindow() {
   // top in full screen).
   OnSize(SizeType::Restored, kClientWidth, kClientHeight);
   if (full) SetDisplayMode(1, 0);
-  // The choice popup window is not built yet.
+  // (The choice popup's object is made by OnCreate, once its picture archive is open.)
   return 1;
 }
 
@@ -226,7 +226,8 @@ int32_t CMainWnd::OnCreate() {
   // The system-screen manager with its screens and the thumbnail strip (its result is not
   // needed: without screens nothing opens).
   m_screenManager = new CSystemScreenManager(m_screenHost->Services(), &m_screenHost->manager,
-                                             &CScreenSaves::None());
+                                             &m_screenHost->saves);
+  m_screenManager->SetMovie(&m_screenHost->movie);
   m_screenManager->SetGame(&m_screenHost->game);
   m_screenManager->Create();
   // The game clock starts; the effect and voice channels take their levels.
@@ -260,8 +261,11 @@ bool CMainWnd::OnSetCursor(uint8_t inClient) {
 }
 
 void CMainWnd::OnClose() {
-  if (!m_closing && m_dshowPlayer) {
-    // (With the other movie player built, the quit question of the confirm screen goes here.)
+  if (!m_closing && m_screenManager && m_screenManager->GetMovie().IsPlayerIdle()) {
+    // The player is asked first; a close while the question shows is ignored.
+    if (IsScreenOpen(CSystemScreenManager::kConfirm)) return;
+    SetScreenType(CSystemScreenManager::kConfirm, 1);
+    if (OpenConfirmScreen(SjisText("ゲームを終了しますか？"), QuitConfirmCallback, this)) return;
   }
   m_closing = 1;
   DestroyWindow();
@@ -427,7 +431,8 @@ void CMainWnd::ReturnToTitle() {
     for (int channel = 0; channel < 32; ++channel) sound->StopChannel(channel, 0);
   if (m_cursorSet && m_audioSystem) m_cursorSet->ClearOverride();
   if (IsAviMovieRunning()) EndAviMovie(false);
-  // (The choice mode, when built, is switched off here.)
+  // Choice areas stop waiting: a click in the title must not pick an area of the old game.
+  if (m_choiceAreas) m_choiceAreas->m_mode = 0;
   if (m_display) {
     m_display->MsgWndCloseTextDefault();
     m_display->MsgWndCloseChoicesDefault();

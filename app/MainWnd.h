@@ -220,6 +220,15 @@ class CMainWnd : public CPlatformWindow {
   void SetScreenResourceName(int32_t screen, int32_t index, const char* text);
   bool PlaySystemSound(const char* name, bool respectMute);
 
+  // --- quick save and load (MainWndQuickSave.cpp) ---
+  // F3 and F4 released while no screen is open: true when the key was one of them.
+  bool OnQuickSaveLoadKey(uint32_t vk);
+  // Slot 50-59 for mode 1 (save) or 0 (load), -1 for none.
+  int32_t PickQuickSlot(int32_t mode);
+  bool HasQuickSave();
+  void QuickSave();
+  void QuickLoad();
+
   // --- members, in declaration order ---
   uint8_t m_created = 0;
   uint8_t m_currentDisplayMode = 255;  // 0 desktop, 1 the 800x600 mode, 255 never set

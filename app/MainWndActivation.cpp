@@ -9,6 +9,7 @@
 #include "sound/CdAudio.h"
 #include "sound/DShowPlayer.h"
 #include "sound/Mixer.h"
+#include "text/SelectWnd.h"
 
 int32_t CMainWnd::SetDisplayMode(uint8_t full, uint8_t force) {
   CPlatformBackend* p = GetPlatform();
@@ -148,7 +149,8 @@ void CMainWnd::PauseOrResume(uint8_t active) {
   if (m_cdAudio) m_cdAudio->SetPaused(1);
   if (m_mixer) m_mixer->WriteSavedValue(2, 1);
   if (m_dshowPlayer) m_dshowPlayer->Pause();
-  // (The choice popup, when built, lets go of its hover here.)
+  // The choice popup lets go of its hover (it has no window here, so nothing shows it).
+  if (m_selectWnd) m_selectWnd->ClearHover();
   if (p) p->ClipCursor(nullptr);
 }
 

@@ -284,10 +284,7 @@ void CMainWnd::OnKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) {
 void CMainWnd::OnKeyUp(uint32_t vk, uint32_t repeat, uint32_t flags) {
   if (g_input) g_input->Release(vk);
   if (ToScreens(*this, true, [&](CSystemScreenManager& m) { m.OnKeyUp(vk, repeat, flags); })) return;
-  if (vk == VK_F3 || vk == VK_F4) {
-    // [quick save / quick load]
-    return;
-  }
+  if (OnQuickSaveLoadKey(vk)) return;
   CScriptEngine* engine = m_scriptEngine;
   if (GetMsgWndVisibility() != 2 && m_display) m_display->MsgWndKeyUp(vk);
   if (vk == VK_CONTROL) OnSkipCommand(-1);

@@ -231,32 +231,10 @@ bool CMainWndMessageWindowHost::IsKeyHeld() {
   return false;
 }
 
-void CMainWndMessageWindowHost::PlaySystemSound(const char* name) {
-  m_window->PlaySystemSound(name, true);
-}
-
-void CMainWndMessageWindowHost::OpenMenuScreen() { m_window->OpenMenuScreen(); }
-void CMainWndMessageWindowHost::OpenOptionsScreen() { m_window->OpenOptionsScreen(); }
-void CMainWndMessageWindowHost::OpenBacklogScreen() { m_window->OpenBacklogScreen(); }
-void CMainWndMessageWindowHost::OpenLoadScreen() { m_window->OpenLoadScreen(); }
-void CMainWndMessageWindowHost::OpenSaveScreen() { m_window->OpenSaveScreen(); }
-
-bool CMainWndMessageWindowHost::OpenConfirmScreen(int32_t type, const char* question,
-                                                  ConfirmCallback callback, void* userData) {
-  m_window->SetScreenType(3, type);
-  return m_window->OpenConfirmScreen(question, callback, userData);
-}
-
-void CMainWndMessageWindowHost::SetLoadSaveAllowed(uint8_t load, uint8_t save) {
-  m_window->m_loadAllowed = load;
-  m_window->m_saveAllowed = save;
-}
-
 void CMainWndMessageWindowHost::SetClickLatch() {
   if (CScriptEngine* e = m_window->m_scriptEngine) e->SetClickLatch();
 }
 
-void CMainWndMessageWindowHost::ReturnToTitle() { m_window->ReturnToTitle(); }
 void CMainWndMessageWindowHost::CaptureGameSoundState() {
   if (m_window->m_gameSaves) m_window->m_gameSaves->CaptureGameSoundState();
 }

@@ -70,6 +70,9 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   bool IsClickStopsSkip() override;
   void SendCommand(uint32_t id) override;
   void PostClose() override;
+  // The system screens and quick save (MainWndButtonBarScreens.cpp).
+  bool HasQuickSave() override;
+  bool IsQuickConfirmRequired() override;
   bool IsKeyHeld() override;
   void PlaySystemSound(const char* name) override;
   void OpenMenuScreen() override;
@@ -79,10 +82,11 @@ class CMainWndMessageWindowHost : public CMessageWindowHost, public CMessageButt
   void OpenSaveScreen() override;
   bool OpenConfirmScreen(int32_t type, const char* question, ConfirmCallback callback,
                          void* userData) override;
+  void QuickLoad() override;
+  void QuickSave() override;
   void SetLoadSaveAllowed(uint8_t load, uint8_t save) override;
   void SetClickLatch() override;
   void ReturnToTitle() override;
-  // [quick save / quick load: the presence of a quick save, its confirmation and the two actions]
   void CaptureGameSoundState() override;
 
  private:

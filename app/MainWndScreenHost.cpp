@@ -8,10 +8,13 @@
 #include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "graphics/ImageArchive.h"
+#include "saves/GameSaves.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
+#include "sound/DShowPlayer.h"
+#include "sound/Mixer.h"
 #include "sound/SoundManager.h"
 
 // ---- display ----
@@ -137,9 +140,14 @@ void CMainWndScreenSound::SetVoiceMute(uint8_t mute) {
   if (CSoundManager* s = m_window->GetSoundManager()) s->SetVoiceMute(mute);
 }
 
-// The engine touches no system mixer: the CD line has nothing to set.
-void CMainWndScreenSound::SetCdLevel(uint8_t) {}
-void CMainWndScreenSound::SetCdMute(uint8_t) {}
+// The CD line of the window's mixer (an absent mixer has no line and writes nothing).
+void CMainWndScreenSound::SetCdLevel(uint8_t level) {
+  if (m_window->m_mixer) m_window->m_mixer->SetLevel(CMixer::kCdGroup, level);
+}
+
+void CMainWndScreenSound::SetCdMute(uint8_t mute) {
+  if (m_window->m_mixer) m_window->m_mixer->SetCdMute(mute);
+}
 
 int32_t CMainWndScreenSound::LoadVoiceFile(const char* name, int32_t channel) {
   CArchiveSet* voices = m_window->m_voiceArchive;
@@ -172,6 +180,56 @@ void CMainWndScreenManagerHost::ResetClickState() {
   if (m_window->m_scriptEngine) m_window->m_scriptEngine->ResetClickState();
 }
 
+bool CMainWndScreenManagerHost::IsLoadAllowed() { return m_window->m_loadAllowed != 0; }
+
+bool CMainWndScreenManagerHost::IsSaveAllowed() { return m_window->m_saveAllowed != 0; }
+
+void CMainWndScreenManagerHost::DisallowLoadAndSave() {
+  m_window->m_loadAllowed = 0;
+  m_window->m_saveAllowed = 0;
+}
+
+bool CMainWndScreenManagerHost::IsSaveLoadSwitchOn() {
+  CScriptEngine* e = m_window->m_scriptEngine;
+  return e && e->m_saveInClickWait == 1;
+}
+
+bool CMainWndScreenManagerHost::LogHasTwoPages() {
+  return m_window->m_display && m_window->m_display->MsgWndLogHasTwoPages();
+}
+
+bool CMainWndScreenManagerHost::IsQuickConfirmRequired() {
+  return g_saveFile.m_header.quickWithoutConfirm == 0;
+}
+
+void CMainWndScreenManagerHost::SetVariable(int32_t index, int32_t value) {
+  CScriptEngine* e = m_window->m_scriptEngine;
+  if (e && e->GetVars() && e->GetVars()->IsValid(index)) e->SetVariable(index, value);
+}
+
+void CMainWndScreenManagerHost::SetWaitForRelease() {
+  if (CScriptEngine* e = m_window->m_scriptEngine) e->m_waitArmed = 1;
+}
+
+void CMainWndScreenManagerHost::PostClose() { PostAppMessage(kMsgClose); }
+
+void CMainWndScreenManagerHost::StopVoice() {
+  if (CSoundManager* s = m_window->GetSoundManager()) s->StopChannel(32, 0);
+}
+
+void CMainWndScreenManagerHost::Pause(uint32_t ms) {
+  if (CPlatformBackend* p = GetPlatform()) p->SleepMs(ms);
+}
+
+uint32_t CMainWndScreenManagerHost::StartTimer(uint32_t ms, std::function<void()> fn) {
+  CPlatformBackend* p = GetPlatform();
+  return p ? p->StartOneShotTimer(ms, std::move(fn)) : 0;
+}
+
+void CMainWndScreenManagerHost::CancelTimer(uint32_t id) {
+  if (CPlatformBackend* p = GetPlatform()) p->CancelTimer(id);
+}
+
 void CMainWndScreenManagerHost::PostMouseMove(SurfacePoint point) {
   PostAppMessage(kMsgMouseMove, 0,
                  static_cast<intptr_t>((static_cast<uint32_t>(point.y & 0xFFFF) << 16) |
@@ -181,3 +239,53 @@ void CMainWndScreenManagerHost::PostMouseMove(SurfacePoint point) {
 void CMainWndScreenManagerHost::ResetMsgWndHover(SurfacePoint point) { m_window->ResetMsgWndHover(point); }
 
 void CMainWndScreenManagerHost::RepaintAll() { m_window->RepaintNow(nullptr, false); }
+
+// ---- saved games ----
+
+bool CMainWndScreenSaves::SlotExists(int32_t slot) {
+  return m_window->m_gameSaves && m_window->m_gameSaves->SaveSlotExists(slot);
+}
+
+bool CMainWndScreenSaves::ReadSlotTime(int32_t slot, SlotSaveTime& out) {
+  SaveTime t;
+  if (!m_window->m_gameSaves || !m_window->m_gameSaves->ReadSlotTime(slot, &t)) return false;
+  out = {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  return true;
+}
+
+bool CMainWndScreenSaves::ReadSlotTexts(int32_t slot, uint8_t* out160) {
+  return m_window->m_gameSaves && m_window->m_gameSaves->ReadSlotText(slot, out160);
+}
+
+size_t CMainWndScreenSaves::ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) {
+  CGameSaves* saves = m_window->m_gameSaves;
+  if (!saves || !out || !g_saveFile.IsOpen()) return 0;
+  const uint32_t info = saves->GetSlotFieldOffset(slot, 4);
+  if (info == 0) return 0;
+  // The pixels follow the thumbnail's 40-byte bitmap header.
+  const uint64_t at = uint64_t{info} + (kSaveThumbnailPixelsAt - kSaveThumbnailInfoAt);
+  const size_t n = size < kSaveThumbnailPixelSize ? size : kSaveThumbnailPixelSize;
+  return g_saveFile.m_file.ReadAt(at, out, static_cast<uint32_t>(n));
+}
+
+bool CMainWndScreenSaves::SaveSlot(int32_t slot) {
+  return m_window->m_gameSaves && m_window->m_gameSaves->SaveSlot(slot, -1) == 1;
+}
+
+bool CMainWndScreenSaves::LoadSlot(int32_t slot) {
+  return m_window->m_gameSaves && m_window->m_gameSaves->LoadSlotAndRefresh(slot);
+}
+
+int32_t CMainWndScreenSaves::FindLatestSlot() {
+  return m_window->m_gameSaves ? m_window->m_gameSaves->FindLatestSaveSlot() : -1;
+}
+
+void CMainWndScreenSaves::CaptureGameSoundState() {
+  if (m_window->m_gameSaves) m_window->m_gameSaves->CaptureGameSoundState();
+}
+
+// ---- the movie player ----
+
+bool CMainWndScreenMovie::IsPlayerIdle() {
+  return m_window->m_dshowPlayer && !m_window->m_dshowPlayer->IsRunning();
+}

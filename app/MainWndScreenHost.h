@@ -1,10 +1,12 @@
 // The adapters that bind the system screens and their manager to the main window: the display
 // and image archive, the window, input state, cursor and settings, the sound manager and voice
-// archive, and the window's cursor, repaints and message-window hover for the manager.
+// archive, the window's cursor, repaints, message-window hover and game state for the manager,
+// the saved games, and the movie player.
 #pragma once
 
 #include "app/MainWndScreenGame.h"
 #include "screens/ScreenManagerHost.h"
+#include "screens/ScreenMovie.h"
 #include "ui/ScreenServices.h"
 
 class CMainWnd;
@@ -77,6 +79,46 @@ class CMainWndScreenManagerHost final : public CScreenManagerHost {
   void PostMouseMove(SurfacePoint point) override;
   void ResetMsgWndHover(SurfacePoint point) override;
   void RepaintAll() override;
+  bool IsLoadAllowed() override;
+  bool IsSaveAllowed() override;
+  void DisallowLoadAndSave() override;
+  bool IsSaveLoadSwitchOn() override;
+  bool LogHasTwoPages() override;
+  bool IsQuickConfirmRequired() override;
+  void SetVariable(int32_t index, int32_t value) override;
+  void SetWaitForRelease() override;
+  void PostClose() override;
+  void StopVoice() override;
+  void Pause(uint32_t ms) override;
+  uint32_t StartTimer(uint32_t ms, std::function<void()> fn) override;
+  void CancelTimer(uint32_t id) override;
+
+ private:
+  CMainWnd* m_window;
+};
+
+// The saved games of the main window (its CGameSaves over the save file); without them every
+// slot is absent and nothing is saved or loaded.
+class CMainWndScreenSaves final : public CScreenSaves {
+ public:
+  explicit CMainWndScreenSaves(CMainWnd* window) : m_window(window) {}
+  bool SlotExists(int32_t slot) override;
+  bool ReadSlotTime(int32_t slot, SlotSaveTime& out) override;
+  bool ReadSlotTexts(int32_t slot, uint8_t* out160) override;
+  size_t ReadSlotThumbnail(int32_t slot, uint8_t* out, size_t size) override;
+  int32_t FindLatestSlot() override;
+  bool SaveSlot(int32_t slot) override;
+  bool LoadSlot(int32_t slot) override;
+  void CaptureGameSoundState() override;
+
+ private:
+  CMainWnd* m_window;
+};
+
+class CMainWndScreenMovie final : public CScreenMovie {
+ public:
+  explicit CMainWndScreenMovie(CMainWnd* window) : m_window(window) {}
+  bool IsPlayerIdle() override;
 
  private:
   CMainWnd* m_window;
@@ -85,12 +127,15 @@ class CMainWndScreenManagerHost final : public CScreenManagerHost {
 // All of them, owned by the main window for the manager's life.
 struct CMainWndScreenHost {
   explicit CMainWndScreenHost(CMainWnd* window)
-      : display(window), screenWindow(window), sound(window), manager(window), game(window) {}
+      : display(window), screenWindow(window), sound(window), manager(window), saves(window),
+        movie(window), game(window) {}
   ScreenServices Services() { return ScreenServices::Make(&display, &screenWindow, &sound, nullptr); }
 
   CMainWndScreenDisplay display;
   CMainWndScreenWindow screenWindow;
   CMainWndScreenSound sound;
   CMainWndScreenManagerHost manager;
+  CMainWndScreenSaves saves;
+  CMainWndScreenMovie movie;
   CMainWndScreenGame game;
 };

@@ -2,6 +2,7 @@
 // (each answers false, 0 or null without it) and the forwarding of input while a screen is
 // open.
 #include "app/MainWnd.h"
+#include "saves/GameSaves.h"
 #include "screens/SystemScreenManager.h"
 
 bool CMainWnd::OpenOptionsScreen() { return m_screenManager && m_screenManager->OpenOptions(); }
@@ -15,7 +16,8 @@ bool CMainWnd::OpenConfirmScreen(const char* textSjis, ConfirmCallback callback,
 
 bool CMainWnd::OpenMenuScreen() {
   if (!m_screenManager) return false;
-  // [saved games: the game's sound state is captured first, for a save from the menu]
+  // The game's sound state is noted first, for a save from the menu.
+  if (m_gameSaves) m_gameSaves->CaptureGameSoundState();
   return m_screenManager->OpenMenu();
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/Display.h"
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
+#include "sound/CdAudio.h"
 #include "sound/AudioSystem.h"
 #include "sound/SoundManager.h"
 
@@ -26,9 +27,11 @@ bool CMainWndScriptDisplay::IsMediaFadeRunning(bool fadeIn) {
       if (!sound) return false;
       return fadeIn ? sound->GetFadeInFlag(33) : sound->GetFadeOutFlag(33);
     }
-    case 4:
-      // [CD audio: while the CD fades]
-      return false;
+    case 4: {
+      // The CD fades in and out through the mixer, by the same flag both ways.
+      CCdAudio* cd = m_window.GetCdAudio();
+      return cd && cd->IsFading();
+    }
     default:
       // Nothing else fades: waiting on would hold the game for good.
       return false;

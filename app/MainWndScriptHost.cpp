@@ -280,7 +280,12 @@ int32_t CMainWndScriptHost::GetSetting(ScriptSetting setting) {
     }
     case ScriptSetting::FrameMovieRunning:
       return m_window.m_display && m_window.m_display->IsMoviePlaying() ? 1 : 0;
-    // [display: message-window length and scroll-box state once they exist]
+    case ScriptSetting::MsgWndCharUnits:
+      return m_window.m_display ? m_window.m_display->MsgWndGetCharUnits() : 0;
+    case ScriptSetting::BoxClicked:
+      return m_window.m_display ? m_window.m_display->GetScrollBox().m_boxClicked : 0;
+    case ScriptSetting::BoxActive:
+      return m_window.m_display ? m_window.m_display->GetScrollBox().m_boxActive : 0;
     default: return 0;
   }
 }
@@ -300,7 +305,9 @@ void CMainWndScriptHost::SetSetting(ScriptSetting setting, int32_t value) {
     case ScriptSetting::CaptureSaveText: g_theApp.m_captureSaveText = uint8_t(value); break;
     case ScriptSetting::FrameVariant: g_theApp.m_frameVariant = uint8_t(value); break;
     case ScriptSetting::BacklogAllowed: m_window.m_backlogAllowed = uint8_t(value); break;
-    // [display: message-window length (op 76) once it exists]
+    case ScriptSetting::MsgWndCharUnits:
+      if (m_window.m_display) m_window.m_display->MsgWndSetCharUnits(value);
+      break;
     default: break;
   }
 }

@@ -108,6 +108,10 @@ class CMainWndScriptSystem final : public CScriptSystem {
   bool StartProgram(const std::string& name) override;
   bool PollProgram() override;
   bool OpenDocument(const std::string& text) override;
+  bool OpenSaveScreen() override;
+  bool OpenLoadScreen() override;
+  bool OpenOptionsScreen() override;
+  bool OpenTitleScreen(int32_t variable) override;
 
  private:
   CMainWnd& m_window;

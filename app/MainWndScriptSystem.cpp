@@ -35,6 +35,11 @@ bool CMainWndScriptSystem::IsAnyScreenOpen() { return m_window.IsAnyScreenOpen()
 
 void CMainWndScriptSystem::NotifyScreensGameLoaded() { m_window.NotifyScreensGameLoaded(); }
 
+bool CMainWndScriptSystem::OpenSaveScreen() { return m_window.OpenSaveScreen(); }
+bool CMainWndScriptSystem::OpenLoadScreen() { return m_window.OpenLoadScreen(); }
+bool CMainWndScriptSystem::OpenOptionsScreen() { return m_window.OpenOptionsScreen(); }
+bool CMainWndScriptSystem::OpenTitleScreen(int32_t variable) { return m_window.OpenTitleScreen(variable); }
+
 void CMainWndScriptSystem::ClearCursorOverride() {
   if (m_window.m_cursorSet) m_window.m_cursorSet->ClearOverride();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ScreenBenchWindow.h"
 #include "screens/SystemScreenManager.h"
 #include "ui/ScreenServices.h"
 #include "ui/SystemScreen.h"
@@ -49,21 +50,6 @@ class CBenchDisplay : public CScreenDisplay {
   }
 };
 
-// The window: repaints copy the screens' picture onto the canvas, as the paint handler does.
-class CBenchWindow : public CScreenWindow {
- public:
-  void RepaintNow(const SurfaceRect& rect) override { m_manager->Paint(m_canvas.data(), kW * 4, rect); }
-  void ShowMessage(const char*) override {}
-  bool IsKeyPressed(uint32_t) override { return false; }
-  void ClearInput() override {}
-  uint8_t GetMenuAllowed() override { return 0; }
-  void SetMenuAllowed(uint8_t) override {}
-  int32_t GetCursorKind() override { return 0; }
-  void SetDefaultCursorKind(int32_t) override {}
-  int32_t GetEffectSpeed() override { return 0; }
-  CSystemScreenManager* m_manager = nullptr;
-  std::vector<uint8_t> m_canvas = std::vector<uint8_t>(kFrameBytes);
-};
 
 // A full-window background and a row of ten translucent buttons redrawn every frame.
 class CBenchScreen : public CSystemScreen {

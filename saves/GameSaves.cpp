@@ -51,12 +51,15 @@ uint8_t CGameSaves::SaveSlot(int32_t slot, int32_t vramSlot) {
   std::memcpy(record.imageName, image.data(), std::min<size_t>(image.size(), kSaveImageNameSize - 1));
   record.vramLog = m_host.SerializeVramLog();
 
-  // The file must hold the directory. The record goes to free space and the slot's directory
-  // record is pointed at it afterwards, so the old record stays whole until then.
+  // The file must hold the directory, and a slot saved before must lie inside the file (a
+  // directory pointing past the end is damaged: nothing is written). The record goes to free
+  // space and the slot's directory record is pointed at it afterwards, so the old record stays
+  // whole until then.
   bool ok = false;
-  if (m_file.IsOpen() && uint64_t(slot) * 64 + kSaveHeaderSize <= m_file.m_file.GetLength()) {
+  const SaveDirEntry& entry = m_file.m_directory[slot];
+  if (m_file.IsOpen() && uint64_t(slot) * 64 + kSaveHeaderSize <= m_file.m_file.GetLength() &&
+      entry.offset <= m_file.m_file.GetLength()) {
     const std::vector<uint8_t> bytes = EncodeSaveSlotRecord(record);
-    const SaveDirEntry& entry = m_file.m_directory[slot];
     const uint32_t kind = entry.offset ? entry.kind : uint32_t(slot) + 3;
     ok = m_file.WriteEntryBlock(uint32_t(slot), bytes.data(), uint32_t(bytes.size()), kind);
   }

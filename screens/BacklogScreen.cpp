@@ -120,7 +120,7 @@ void CBacklogScreen::DrawPages(int32_t layer, int32_t knob, int32_t up, int32_t 
 
 void CBacklogScreen::Redraw() { DrawPages(0, 1, 0, 0, nullptr); }
 
-void CBacklogScreen::DrawButton(int32_t button, int32_t state, bool withSound) {
+void CBacklogScreen::DrawButtonState(int32_t state, int32_t button, bool withSound) {
   if (button >= 0 && button < kPlaces) {
     if (!PageHasVoice(m_position + button)) return;
     DrawSprite(0, m_iconPatches[button]);
@@ -146,16 +146,6 @@ void CBacklogScreen::DrawButton(int32_t button, int32_t state, bool withSound) {
          m_knobPos.x, m_knobPos.y);
     DrawSpriteAt(knob, 0, m_knobPos.x, m_knobPos.y);
   }
-}
-
-void CBacklogScreen::DrawButtonNormal(int32_t button, bool withSound) {
-  DrawButton(button, kStateNormal, withSound);
-}
-void CBacklogScreen::DrawButtonHover(int32_t button, bool withSound) {
-  DrawButton(button, kStateHover, withSound);
-}
-void CBacklogScreen::DrawButtonPressed(int32_t button, bool withSound) {
-  DrawButton(button, kStatePressed, withSound);
 }
 
 int32_t CBacklogScreen::ValidateButton(int32_t button) {

@@ -35,9 +35,6 @@ class CBacklogScreen : public CSystemScreen {
   void OnHomeUp() override;
   void OnEndUp() override;
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override;
-  void DrawButtonHover(int32_t button, bool withSound) override;
-  void DrawButtonPressed(int32_t button, bool withSound) override;
 
   // The view from m_position onto layer L, with the knob picture (1-3), the arrows' states
   // (0-2) and, while the knob is dragged, the point it is dragged to.
@@ -62,7 +59,7 @@ class CBacklogScreen : public CSystemScreen {
   void Redraw();
   // One page back or forward as if the arrow was clicked.
   void Step(int32_t arrow);
-  void DrawButton(int32_t button, int32_t state, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
 
   CSystemScreenManager& m_manager;
 };

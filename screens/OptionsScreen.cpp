@@ -283,16 +283,6 @@ void COptionsScreen::DrawButtonState(int32_t state, int32_t button, bool withSou
   }
 }
 
-void COptionsScreen::DrawButtonNormal(int32_t button, bool withSound) {
-  DrawButtonState(kStateNormal, button, withSound);
-}
-void COptionsScreen::DrawButtonHover(int32_t button, bool withSound) {
-  DrawButtonState(kStateHover, button, withSound);
-}
-void COptionsScreen::DrawButtonPressed(int32_t button, bool withSound) {
-  DrawButtonState(kStatePressed, button, withSound);
-}
-
 int32_t COptionsScreen::ValidateButton(int32_t button) {
   const OptionsSettings& w = m_working;
   if (m_closeRequested && button != kConfirm) return kNoButton;

@@ -67,13 +67,10 @@ class COptionsScreen : public CSystemScreen {
   void OnHomeDown() override;
   void OnEndDown() override;
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override;
-  void DrawButtonHover(int32_t button, bool withSound) override;
-  void DrawButtonPressed(int32_t button, bool withSound) override;
 
   bool IsDisplayChoiceAvailable() const;
   bool DrawSlider(int32_t layer, int32_t slider, int32_t state);
-  void DrawButtonState(int32_t state, int32_t button, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
   void ApplySettings();
   void RevertSettings();
   // The slider's value for a cursor x over its reference picture.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "screens/ScreenMovie.h"
+
 namespace {
 
 class CNoScreenManagerHost final : public CScreenManagerHost {
@@ -11,6 +13,19 @@ class CNoScreenManagerHost final : public CScreenManagerHost {
   void PostMouseMove(SurfacePoint) override {}
   void ResetMsgWndHover(SurfacePoint) override {}
   void RepaintAll() override {}
+  bool IsLoadAllowed() override { return false; }
+  bool IsSaveAllowed() override { return false; }
+  void DisallowLoadAndSave() override {}
+  bool IsSaveLoadSwitchOn() override { return false; }
+  bool LogHasTwoPages() override { return false; }
+  bool IsQuickConfirmRequired() override { return true; }
+  void SetVariable(int32_t, int32_t) override {}
+  void SetWaitForRelease() override {}
+  void PostClose() override {}
+  void StopVoice() override {}
+  void Pause(uint32_t) override {}
+  uint32_t StartTimer(uint32_t, std::function<void()>) override { return 0; }
+  void CancelTimer(uint32_t) override {}
 };
 
 class CNoScreenSaves final : public CScreenSaves {
@@ -22,6 +37,7 @@ class CNoScreenSaves final : public CScreenSaves {
   int32_t FindLatestSlot() override { return -1; }
   bool SaveSlot(int32_t) override { return false; }
   bool LoadSlot(int32_t) override { return false; }
+  void CaptureGameSoundState() override {}
 };
 
 bool ReadSlotText(CScreenSaves& saves, int32_t slot, size_t offset, char* out, size_t outSize) {
@@ -62,4 +78,18 @@ bool ReadSlotFirstText(CScreenSaves& saves, int32_t slot, char* out, size_t outS
 
 bool ReadSlotSecondText(CScreenSaves& saves, int32_t slot, char* out, size_t outSize) {
   return ReadSlotText(saves, slot, kSlotTextsSize / 2, out, outSize);
+}
+
+namespace {
+
+class CNoScreenMovie final : public CScreenMovie {
+ public:
+  bool IsPlayerIdle() override { return true; }
+};
+
+}  // namespace
+
+CScreenMovie& CScreenMovie::None() {
+  static CNoScreenMovie none;
+  return none;
 }

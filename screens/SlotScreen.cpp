@@ -216,7 +216,7 @@ void CSlotScreen::DrawState(int32_t button, int32_t state) {
   DrawSprite(0, m_buttonSprites[state * kButtonCount + button]);
 }
 
-void CSlotScreen::DrawButton(int32_t button, int32_t state, bool withSound) {
+void CSlotScreen::DrawButtonState(int32_t state, int32_t button, bool withSound) {
   if (button >= 0 && button < kRows) {
     if (!CanChooseSlot(m_page * kRows + button)) return;
     DrawRowNormal(0, button);
@@ -230,13 +230,6 @@ void CSlotScreen::DrawButton(int32_t button, int32_t state, bool withSound) {
   if (state == kStateHover && withSound) PlaySystemSound(Sound(), kSoundHover, true);
 }
 
-void CSlotScreen::DrawButtonNormal(int32_t button, bool withSound) {
-  DrawButton(button, kStateNormal, withSound);
-}
-void CSlotScreen::DrawButtonHover(int32_t button, bool withSound) {
-  DrawButton(button, kStateHover, withSound);
-}
-void CSlotScreen::DrawButtonPressed(int32_t button, bool) { DrawButton(button, kStatePressed, false); }
 
 void CSlotScreen::OnActivate(int32_t button) {
   if (button >= 0 && button < kRows) {

@@ -58,9 +58,6 @@ class CSlotScreen : public CSystemScreen {
   void OnPageDownDown() override;
   void OnPageDownUp() override;
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override;
-  void DrawButtonHover(int32_t button, bool withSound) override;
-  void DrawButtonPressed(int32_t button, bool withSound) override;
 
   // The slot row's place on the screen (row 0-9).
   SurfaceRect RowRect(int32_t row) const;
@@ -109,7 +106,7 @@ class CSlotScreen : public CSystemScreen {
   void PageKeyUp();
 
  private:
-  void DrawButton(int32_t button, int32_t state, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
 
   CSystemScreenManager& m_manager;
   int32_t m_pageCount;

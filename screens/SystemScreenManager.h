@@ -11,6 +11,7 @@
 #include "graphics/DibSurface.h"
 #include "screens/ScreenGame.h"
 #include "screens/ScreenManagerHost.h"
+#include "screens/ScreenMovie.h"
 #include "ui/ScreenServices.h"
 #include "ui/SystemScreen.h"
 
@@ -60,6 +61,8 @@ class CSystemScreenManager : public CScreenSurfaces {
   bool OpenLoad() { return Open(kLoad, nullptr); }
   bool OpenMenu() { return Open(kMenu, nullptr); }
   bool OpenBacklog() { return Open(kBacklog, nullptr); }
+  // The question of the confirm screen's type. False when it cannot open; the callback is then
+  // never called, so a caller that waits for the answer must answer for itself.
   bool OpenConfirm(const char* textSjis, ConfirmCallback callback, void* userData);
   bool OpenTitle(int32_t resultVariable);
 
@@ -106,7 +109,11 @@ class CSystemScreenManager : public CScreenSurfaces {
   int32_t GetTop() const { return m_top; }
   int32_t GetStackEntry(int32_t i) const { return i >= 0 && i < kStackSize ? m_stack[i] : -1; }
   const ScreenServices& GetScreenServices() const { return m_services; }
+  CScreenManagerHost& GetHost() const { return *m_host; }
   CScreenSaves& GetSaves() const { return *m_saves; }
+  // The movie player quick save and load test; null puts back the stand-in.
+  void SetMovie(CScreenMovie* movie) { m_movie = movie ? movie : &CScreenMovie::None(); }
+  CScreenMovie& GetMovie() const { return *m_movie; }
   // The running game the slot screens work on; the do-nothing game until one is set.
   void SetGame(CScreenGame* game) { m_game = game ? game : &CScreenGame::None(); }
   CScreenGame& GetGame() const { return *m_game; }
@@ -121,6 +128,7 @@ class CSystemScreenManager : public CScreenSurfaces {
   ScreenServices m_services;
   CScreenManagerHost* m_host;
   CScreenSaves* m_saves;
+  CScreenMovie* m_movie = &CScreenMovie::None();
   CScreenGame* m_game = &CScreenGame::None();
   ScreenFactory m_factory;
   bool m_created = false;

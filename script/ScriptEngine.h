@@ -381,6 +381,10 @@ class CScriptEngine {
   // The wait of op 9 while its program runs: 1 when the program has ended.
   uint32_t PollProgramWait();
   static constexpr int32_t kStateProgramRunning = 9;  // op 9's instruction stays running
+  // The ops that open screens (ScriptScreenOps.cpp), through CScriptSystem.
+  uint32_t CmdOpenSaveLoadScreen(int arg);
+  uint32_t CmdOpenOptionsScreen(int arg);
+  uint32_t CmdOpenTitleScreen(int arg);
 
   // Saved-games and system-area family (ScriptSaveOps.cpp), through CScriptSaves.
   uint32_t CmdSaveFlagRange(int arg);

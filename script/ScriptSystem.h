@@ -93,6 +93,13 @@ class CScriptSystem {
   virtual bool PollProgram() = 0;
   // --- op 10: opens an address or a document of the game folder; false when refused. ---
   virtual bool OpenDocument(const std::string& text) = 0;
+  // --- ops 229, 230, 233: the system screens; false when the screen did not open (not built,
+  //     or its pictures are missing) ---
+  virtual bool OpenSaveScreen() = 0;
+  virtual bool OpenLoadScreen() = 0;
+  virtual bool OpenOptionsScreen() = 0;
+  // The title writes its result into the variable when it closes.
+  virtual bool OpenTitleScreen(int32_t variable) = 0;
 };
 
 // Without a main window: no screen, no cursor, no areas; questions, programs and documents
@@ -126,4 +133,8 @@ class CNoScriptSystem : public CScriptSystem {
   bool StartProgram(const std::string&) override { return false; }
   bool PollProgram() override { return true; }
   bool OpenDocument(const std::string&) override { return false; }
+  bool OpenSaveScreen() override { return false; }
+  bool OpenLoadScreen() override { return false; }
+  bool OpenOptionsScreen() override { return false; }
+  bool OpenTitleScreen(int32_t) override { return false; }
 };

@@ -111,10 +111,7 @@ class CMessageButtonLayer : public CSystemScreen, public CMessageButtonBar {
   void OnRButtonDown(uint32_t, SurfacePoint) override {}
   void OnKeyDown(uint32_t, uint32_t, uint32_t) override {}
   void OnActivate(int32_t button) override;
-  void DrawButtonNormal(int32_t button, bool withSound) override { DrawButtonState(0, button, withSound); }
-  void DrawButtonHover(int32_t button, bool withSound) override { DrawButtonState(1, button, withSound); }
-  void DrawButtonPressed(int32_t button, bool withSound) override { DrawButtonState(2, button, withSound); }
-  void DrawButtonState(int32_t state, int32_t button, bool withSound);
+  void DrawButtonState(int32_t state, int32_t button, bool withSound) override;
 
   // --- fields ---
   SpriteDesc m_sprites[kPartCount] = {};

@@ -366,9 +366,16 @@ void CSystemScreen::OnControlUp() {}
 void CSystemScreen::OnHomeUp() {}
 void CSystemScreen::OnEndUp() {}
 void CSystemScreen::OnActivate(int32_t) {}
-void CSystemScreen::DrawButtonNormal(int32_t, bool) {}
-void CSystemScreen::DrawButtonHover(int32_t, bool) {}
-void CSystemScreen::DrawButtonPressed(int32_t, bool) {}
+void CSystemScreen::DrawButtonNormal(int32_t button, bool withSound) {
+  DrawButtonState(kStateNormal, button, withSound);
+}
+void CSystemScreen::DrawButtonHover(int32_t button, bool withSound) {
+  DrawButtonState(kStateHover, button, withSound);
+}
+void CSystemScreen::DrawButtonPressed(int32_t button, bool withSound) {
+  DrawButtonState(kStatePressed, button, withSound);
+}
+void CSystemScreen::DrawButtonState(int32_t, int32_t, bool) {}
 
 void CSystemScreen::AddDirtyRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   m_dirtyRect.left = std::min(m_dirtyRect.left, left);

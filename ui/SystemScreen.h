@@ -103,6 +103,9 @@ class CSystemScreen {
   virtual void DrawButtonNormal(int32_t button, bool withSound);
   virtual void DrawButtonHover(int32_t button, bool withSound);
   virtual void DrawButtonPressed(int32_t button, bool withSound);
+  // What the three above do: draw the button in kStateNormal, kStateHover or kStatePressed. A
+  // screen that draws every state in one place overrides only this; the base draws nothing.
+  virtual void DrawButtonState(int32_t state, int32_t button, bool withSound);
 
   // ---- layers (layer numbers outside 0-31 make these return false) ----
   // A w x h 32-bit surface with alpha plane, all zero (transparent black); the screen owns it.

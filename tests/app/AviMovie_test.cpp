@@ -7,6 +7,8 @@
 
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "files/SaveFile.h"
+#include "platform/VirtualKeys.h"
 #include "platform/AudioDevice.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
@@ -52,6 +54,7 @@ class AviMovieTest : public ShellTest {
       onPass(pass);
       if (g_mainWnd->m_scriptEngine->GetVars()->Get(1) == 7 || pass > 3000) {
         endPass = pass;
+        g_mainWnd->m_closing = 1;  // the test closes the window without the quit question
         PostAppMessage(kMsgClose);
       }
     });
@@ -122,6 +125,23 @@ TEST_F(AviMovieTest, DeactivationPausesTheMovieAndAClickEndsIt) {
   EXPECT_EQ(resumedState, kMovieRunning);
   EXPECT_EQ(afterClick, kMovieStopped);
   EXPECT_LE(endPass, 10);
+}
+
+TEST_F(AviMovieTest, QuickSaveAndLoadWaitForTheMovieToEnd) {
+  bool savedWhilePlaying = true, savedAfter = false;
+  Run(AviFixture::kPictureAndSound, [&](int) {
+    g_saveFile.m_header.quickWithoutConfirm = 1;
+    g_mainWnd->m_saveAllowed = 1;
+    if (Playing()) {
+      g_mainWnd->OnKeyUp(VK_F3, 1, 0);
+      savedWhilePlaying = g_mainWnd->HasQuickSave();
+    } else if (g_mainWnd->m_scriptEngine->GetVars()->Get(1) == 7) {
+      g_mainWnd->OnKeyUp(VK_F3, 1, 0);
+      savedAfter = g_mainWnd->HasQuickSave();
+    }
+  });
+  EXPECT_FALSE(savedWhilePlaying);
+  EXPECT_TRUE(savedAfter);
 }
 
 TEST_F(AviMovieTest, AMovieThatCannotPlaySaysSoAndTheScriptGoesOn) {

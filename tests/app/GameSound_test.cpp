@@ -117,6 +117,18 @@ TEST_F(GameSoundTest, MusicPlayingAtASaveStartsAgainAfterTheLoad) {
   g_theApp.ExitInstance();
 }
 
+TEST_F(GameSoundTest, OpeningTheMenuNotesThePlayingSoundForASaveFromIt) {
+  WriteGame("LoadMusic name:\"BGM01.wav\" u8:0\nHalt\n");
+  Start();
+  RunToHalt();
+  ASSERT_TRUE(sound->IsPlaying(CSoundManager::kMusicChannel));
+  ASSERT_STREQ(sound->GetSoundState().musicLoop, "");
+  // Noted whether or not the menu's pictures are there to show it.
+  g_mainWnd->OpenMenuScreen();
+  EXPECT_STREQ(sound->GetSoundState().musicLoop, "BGM01.wav");
+  g_theApp.ExitInstance();
+}
+
 TEST_F(GameSoundTest, TheSoundPartOfARecordLaidOutByHandIsHeardAfterTheLoad) {
   WriteGame("Halt\n", "RestoreSound v:0\nHalt\n");
   // Slot 12 as save files hold it: 2048 flags (256 bytes) and 2048 variables, the 641 sound

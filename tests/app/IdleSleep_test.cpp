@@ -9,11 +9,14 @@
 
 #include "app/GameApp.h"
 #include "app/GameClock.h"
+#include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "graphics/Display.h"
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 #include "script/ScriptEngine.h"
+#include "sound/AudioSystem.h"
+#include "sound/SoundManager.h"
 #include "tests/support/MessageWindowFake.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/QsxAssembler.h"
@@ -51,19 +54,28 @@ class IdleSleepTest : public ShellTest {
   // Enter at 1800, auto advance switched on at 2300 (its delay is 1300 ms), and records every
   // change of the engine's state with the game time it was seen at.
   std::vector<Change> Play(bool sleeping, uint32_t end, uint32_t* passes) {
-    std::vector<uint8_t> file = BuildQsx(kScript);
-    WriteGameFile("QSX/START.qsx", std::string(file.begin(), file.end()));
-    g_theApp.SetIdleSleepEnabled(sleeping);
-    m_backend.SetCursorPosition({200, 200});
-    m_backend.ScheduleEvent(1300, Input(PlatformEventType::ButtonDown, 0));
-    m_backend.ScheduleEvent(1340, Input(PlatformEventType::ButtonUp, 0));
-    m_backend.ScheduleEvent(1800, Input(PlatformEventType::KeyDown, VK_RETURN));
-    m_backend.ScheduleEvent(1830, Input(PlatformEventType::KeyUp, VK_RETURN));
     PlatformEvent autoOn;
     autoOn.type = PlatformEventType::Posted;
     autoOn.message = kMsgCommand;
     autoOn.wParam = kCmdAuto;
-    m_backend.ScheduleEvent(2300, autoOn);
+    return Run(kScript,
+               {{1300, Input(PlatformEventType::ButtonDown, 0)},
+                {1340, Input(PlatformEventType::ButtonUp, 0)},
+                {1800, Input(PlatformEventType::KeyDown, VK_RETURN)},
+                {1830, Input(PlatformEventType::KeyUp, VK_RETURN)},
+                {2300, autoOn}},
+               sleeping, end, passes);
+  }
+
+  // Runs `script` with the events given at their virtual times until `end`.
+  std::vector<Change> Run(const char* script,
+                          const std::vector<std::pair<uint32_t, PlatformEvent>>& events,
+                          bool sleeping, uint32_t end, uint32_t* passes) {
+    std::vector<uint8_t> file = BuildQsx(script);
+    WriteGameFile("QSX/START.qsx", std::string(file.begin(), file.end()));
+    g_theApp.SetIdleSleepEnabled(sleeping);
+    m_backend.SetCursorPosition({200, 200});
+    for (const auto& [at, event] : events) m_backend.ScheduleEvent(at, event);
     std::vector<Change> changes;
     uint32_t count = 0;
     m_backend.SetPassHook([&] {
@@ -139,6 +151,139 @@ TEST_F(IdleSleepTest, TheSleepEndsAtTheNextStepOrTheWaitsDueTime) {
   e.m_state = CScriptEngine::kStateReady;
   e.m_runEnabled = 0;
   EXPECT_EQ(pass(t + 1), 0u);
+  g_mainWnd->m_display->SetMessageWindow(nullptr);
+}
+
+// A click made just after a click wait began, while its first poll has not looked yet, ends
+// the wait as it does in a loop that never sleeps: that poll follows at once.
+TEST_F(IdleSleepTest, AClickJustAfterTheWaitBeganEndsIt) {
+  const char* script = "Wait u32:100\nWaitClick u8:1 u32:0\ninc u16:1\nhalt\n";
+  std::vector<Change> runs[2];
+  for (bool sleeping : {false, true}) {
+    SCOPED_TRACE(sleeping);
+    if (sleeping) {
+      TearDown();
+      SetUp();
+    }
+    // Where the wait begins in virtual time: the first change to the click wait state.
+    std::vector<Change> probe = Run(script, {}, sleeping, 1200, nullptr);
+    uint32_t begun = 0;
+    for (const Change& c : probe)
+      if (c.state == CScriptEngine::kStateClickWait && !begun) begun = c.time;
+    TearDown();
+    SetUp();
+    runs[sleeping] = Run(script,
+                         {{begun + 2, Input(PlatformEventType::ButtonDown, 0)},
+                          {begun + 2, Input(PlatformEventType::ButtonUp, 0)}},
+                         sleeping, 1400, nullptr);
+    ASSERT_FALSE(runs[sleeping].empty());
+    EXPECT_EQ(runs[sleeping].back().passed, 1);
+    EXPECT_EQ(runs[sleeping].back().state, 255);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+// The instructions that wait for the player's pick or click sleep as a click wait does; the
+// running script and the typing window do not.
+TEST_F(IdleSleepTest, PicksAndClicksInsideAMessageSleepToo) {
+  std::vector<uint8_t> file = BuildQsx("halt\n");
+  WriteGameFile("QSX/START.qsx", std::string(file.begin(), file.end()));
+  ASSERT_TRUE(StartApp());
+  CMessageWindowFake window;
+  window.m_visibility = 1;
+  g_mainWnd->m_display->SetMessageWindow(&window);
+  CScriptEngine& e = *g_mainWnd->m_scriptEngine;
+  uint32_t t = 1000;
+  m_backend.SetTime(t);
+  g_theApp.OnIdle(0);
+  struct Case {
+    int32_t state;
+    bool windowWaits;  // the message window waits for a click inside its message
+    bool sleeps;
+  };
+  const Case cases[] = {
+      {24, false, true},    // the window's choices wait for the pick
+      {133, false, true},   // the choice areas wait for the pick
+      {43, true, true},     // a message waits for the click at its page end
+      {44, true, true},
+      {43, false, false},   // ... or types on
+      {44, false, false},
+      {CScriptEngine::kStateReady, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    e.m_state = c.state;
+    window.m_waiting = c.windowWaits;
+    m_backend.SetTime(++t);
+    e.m_runEnabled = 0;  // the state stays as set for this pass
+    g_theApp.OnIdle(0);
+    EXPECT_EQ(g_theApp.GetIdleSleepRequest() > 0, c.sleeps);
+    e.m_runEnabled = 1;
+  }
+  g_mainWnd->m_display->SetMessageWindow(nullptr);
+}
+
+// An auto wait whose delay has passed still stands while the voice speaks or while the button
+// held since it began stays down: the loop sleeps to the next step instead of spinning.
+TEST_F(IdleSleepTest, AnAutoWaitPastItsDelaySleepsWhileAVoiceOrAHeldButtonKeepsIt) {
+  CAudioDevice::SetSinkKind(AudioSinkKind::Capture);
+  WriteGameFile("MOLDAN.SUF", "[GameInfo]\r\nUserSetup=0,1,1,1,255,255,255,5,0\r\n");
+  std::vector<uint8_t> file = BuildQsx("halt\n");
+  WriteGameFile("QSX/START.qsx", std::string(file.begin(), file.end()));
+  ASSERT_TRUE(StartApp());
+  CSoundManager* sound = g_mainWnd->GetSoundManager();
+  ASSERT_NE(sound, nullptr);
+  CMessageWindowFake window;
+  window.m_visibility = 1;
+  g_mainWnd->m_display->SetMessageWindow(&window);
+  CScriptEngine& e = *g_mainWnd->m_scriptEngine;
+  uint32_t t = 1000;
+  auto pass = [&] {
+    m_backend.SetTime(++t);
+    g_theApp.OnIdle(0);
+    return g_theApp.GetIdleSleepRequest();
+  };
+  pass();
+  e.m_runEnabled = 0;  // no instruction runs after a wait ends: the states below are set by hand
+  auto enterAutoWait = [&](int32_t state, uint32_t armed) {
+    e.m_state = state;
+    e.m_autoMode = 1;
+    e.m_waitArmed = armed;
+    e.m_autoStart = g_gameClock.m_now - 2000;
+    e.m_autoDue = g_gameClock.m_now - 500;  // the delay passed half a second ago
+  };
+
+  // A voice on channel 32 that has not ended: the wait goes on past its delay.
+  std::vector<uint8_t> pcm(44100 * 2);
+  ASSERT_TRUE(sound->CreateStaticBuffer(CScriptEngine::kVoiceChannel, MakePcmFormat(44100, 1, 16),
+                                        pcm.data(), uint32_t(pcm.size())));
+  sound->Play(CScriptEngine::kVoiceChannel, 1, 0);
+  ASSERT_TRUE(sound->IsPlaying(CScriptEngine::kVoiceChannel));
+  for (int32_t state : {CScriptEngine::kStateAutoVoiceWait, CScriptEngine::kStateAutoWait}) {
+    SCOPED_TRACE(state);
+    enterAutoWait(state, 0);
+    EXPECT_GT(pass(), 0u);
+    EXPECT_EQ(e.GetState(), state);
+  }
+  // The voice ends: the next pass ends the wait.
+  sound->StopChannel(CScriptEngine::kVoiceChannel, 0);
+  pass();
+  EXPECT_EQ(e.GetState(), CScriptEngine::kStateReady);
+
+  // The button held since the wait began: only its release goes on.
+  enterAutoWait(CScriptEngine::kStateAutoWait, 1);
+  m_backend.SetKeyDown(VK_LBUTTON, true);
+  g_input->Press(VK_LBUTTON);
+  EXPECT_GT(pass(), 0u);
+  EXPECT_EQ(e.GetState(), CScriptEngine::kStateAutoWait);
+  // Without the voice or the held button a wait past its delay ends in the pass: no sleep
+  // before it.
+  m_backend.SetKeyDown(VK_LBUTTON, false);
+  g_input->Release(VK_LBUTTON);
+  enterAutoWait(CScriptEngine::kStateAutoWait, 0);
+  EXPECT_EQ(pass(), 0u);
+  EXPECT_EQ(e.GetState(), CScriptEngine::kStateReady);
+  e.m_runEnabled = 1;
   g_mainWnd->m_display->SetMessageWindow(nullptr);
 }
 

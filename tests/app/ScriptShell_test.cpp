@@ -6,10 +6,15 @@
 
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "graphics/Display.h"
+#include "sound/CdAudio.h"
+#include "sound/Mixer.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
+#include "tests/support/CdMixerFakes.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/SoundFixtures.h"
 #include "tools/lib/QsxAssembler.h"
 
 namespace {
@@ -55,6 +60,69 @@ TEST_F(ScriptShellTest, AScriptErrorShowsItsMessageAndEndsTheGame) {
   EXPECT_LT(passes, 10);
   ASSERT_EQ(m_backend.MessageBoxes().size(), 1u);
   EXPECT_EQ(SjisToUtf8(m_backend.MessageBoxes()[0].textSjis), "START.qsx のラベル番号が範囲外です。");
+}
+
+// The status queries and op 76 reach the running window's message window and scroll box.
+TEST_F(ScriptShellTest, StatusQueriesReadTheMessageWindowLengthAndTheScrollBox) {
+  WriteStart(
+      ".sign\nset u16:1 v:33\nsetstatus u16:1 u8:20\nquery u16:2 u8:20\n"
+      "query u16:3 u8:16\nquery u16:4 u8:8\nquit\n");
+  std::vector<int32_t> vars;
+  int passes = 0;
+  m_backend.SetPassHook([&] {
+    m_backend.AdvanceTime(5);
+    if (g_mainWnd && g_mainWnd->m_display && passes == 0) {
+      CScrollBox& box = g_mainWnd->m_display->GetScrollBox();
+      box.m_boxActive = 1;
+      box.m_boxClicked = 1;
+    }
+    if (g_mainWnd && g_mainWnd->m_scriptEngine) {
+      CScriptVars* v = g_mainWnd->m_scriptEngine->GetVars();
+      vars = {v->Get(2), v->Get(3), v->Get(4)};
+    }
+    if (++passes > 50) PostAppMessage(kMsgClose);
+  });
+  EXPECT_EQ(g_theApp.Run(), 0);
+  EXPECT_LT(passes, 20);
+  EXPECT_EQ(vars, (std::vector<int32_t>{33, 1, 1}));
+}
+
+// A transition that starts a CD track with a fade-in ends only when the fade is over.
+TEST_F(ScriptShellTest, ATransitionWithACdTrackWaitsForTheCdFade) {
+  // The first passes put a CD player with a disc and a mixer with a CD line in place.
+  WriteStart(
+      ".sign\ninc u16:1\ninc u16:1\n"
+      "94 u8:2 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0 v:1 v:3\ninc u16:1\nquit\n");
+  CTestSoundHost soundHost;
+  CFakeMixerDevice mixerDevice;
+  mixerDevice.AddLine(MixerComponent::CompactDisc, 0, 65535, 65535 * 200 / 255);
+  CMixer mixer(&soundHost, &mixerDevice);
+  CFakeCdDevice device;
+  device.trackLengths[3] = "03:00:00";
+  CRecordingCdHost cdHost;
+  bool swapped = false, fadingAfter = true;
+  uint32_t started = 0, ended = 0;
+  int passes = 0;
+  m_backend.SetPassHook([&] {
+    m_backend.AdvanceTime(5);
+    if (g_mainWnd && !swapped) {
+      delete g_mainWnd->m_cdAudio;
+      g_mainWnd->m_cdAudio = new CCdAudio(&cdHost, -1, 2, 17, &device, &mixer);
+      g_theApp.m_musicEnabled = 1;
+      swapped = true;
+      started = m_backend.GetTimeMs();
+    } else if (g_mainWnd && g_mainWnd->m_cdAudio && ended == 0 &&
+               g_mainWnd->m_cdAudio->IsPlaying()) {
+      ended = m_backend.GetTimeMs();
+      fadingAfter = g_mainWnd->m_cdAudio->IsFading();
+    }
+    if (++passes > 50) PostAppMessage(kMsgClose);
+  });
+  EXPECT_EQ(g_theApp.Run(), 0);
+  ASSERT_NE(ended, 0u);
+  EXPECT_FALSE(fadingAfter);
+  EXPECT_GE(ended - started, 900u);
+  EXPECT_EQ(mixer.GetLevel(2), 200);  // the fade-in ended at the level it found
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
 #include "script/ScriptEngine.h"
+#include "text/ChoiceAreas.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/QsxAssembler.h"
 
@@ -113,6 +114,26 @@ TEST_F(ScriptSystemTest, ChoiceAreaLightsOnTheShownSlotAndAClickPicksIt) {
   ASSERT_TRUE(PassUntil([&] { return Var(3) == 1; }));
   EXPECT_EQ(Var(1), 0);
   EXPECT_EQ(Var(2), 1);
+}
+
+TEST_F(ScriptSystemTest, ReturningToTheTitleEndsTheChoiceAreasWait) {
+  WriteStart(
+      "SetupVram v:0 v:800 v:600\nShowVram v:0 v:0 v:0\nset u16:100 v:1\n"
+      "DefineChoiceArea u8:0 v:10 v:10 v:110 v:60 u8:1 u16:100 u8:255 u8:0 u8:0\n"
+      "ChoiceAreaInput u16:1 u16:2 u8:1 u8:2");
+  std::vector<uint8_t> title = BuildQsx("set u16:5 v:1\nWait v:100000\nset u16:6 v:1\nhalt\n");
+  WriteGameFile("QSX/TITLE.qsx", std::string(title.begin(), title.end()));
+  ASSERT_TRUE(StartApp());
+  ASSERT_TRUE(PassUntil([&] { return Engine().GetState() == 133; }));
+
+  g_mainWnd->ReturnToTitle();
+  ASSERT_TRUE(PassUntil([&] { return Var(5) == 1; }));
+  EXPECT_EQ(g_mainWnd->m_choiceAreas->m_mode, 0);
+  // A click on the old area picks nothing and leaves the title's wait running.
+  g_mainWnd->ChoiceAreasLButtonDown({30, 30});
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(Var(6), 0);
+  EXPECT_EQ(Var(2), 0);
 }
 
 TEST_F(ScriptSystemTest, MappedProgramRunsWithItsArgumentsWhileTheScriptWaits) {

@@ -256,7 +256,7 @@ TEST_F(ShellTest, ClosingTearsDownInOrderAndWritesTheSetup) {
   PlatformEvent close;
   close.type = PlatformEventType::Close;
   Deliver(close);
-  // No confirm screen exists yet: the close goes straight through.
+  // Without the confirm screen's pictures the close goes straight through.
   EXPECT_EQ(g_mainWnd->m_closing, 1);
   EXPECT_FALSE(m_backend.HasNativeWindow());
   EXPECT_TRUE(g_theApp.IsQuitRequested());

@@ -10,9 +10,13 @@
 #include "graphics/Display.h"
 #include "platform/VirtualKeys.h"
 #include "screens/SystemScreenManager.h"
+#include "sound/Mixer.h"
+#include "tests/support/CdMixerFakes.h"
 #include "tests/support/InputEvents.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/SoundFixtures.h"
 #include "ui/SystemScreen.h"
+#include "ui/SystemSounds.h"
 
 namespace {
 
@@ -123,6 +127,26 @@ TEST_F(ShellTest, AScreenTakesTheWindowsInputAndPaintingUntilItCloses) {
   // This manager uses the adapters above: it goes before they do.
   delete g_mainWnd->m_screenManager;
   g_mainWnd->m_screenManager = nullptr;
+}
+
+
+// The screens' music level and music switch also set the CD line of the window's mixer.
+TEST_F(ShellTest, TheScreensMusicLevelAndSwitchReachTheMixersCdLine) {
+  ASSERT_TRUE(StartApp());
+  CTestSoundHost soundHost;
+  CFakeMixerDevice device;
+  device.AddLine(MixerComponent::CompactDisc, 0, 65535, 65535 * 200 / 255);
+  CMixer mixer(&soundHost, &device);
+  CMixer* own = g_mainWnd->m_mixer;
+  g_mainWnd->m_mixer = &mixer;
+  CMainWndScreenHost host(g_mainWnd);
+  SetMusicVolumeAll(host.sound, 100);
+  EXPECT_EQ(mixer.GetLevel(2), 100);
+  SetMusicMuteAll(host.sound, 1);
+  EXPECT_EQ(mixer.GetLevel(2), 0);
+  SetMusicMuteAll(host.sound, 0);
+  EXPECT_EQ(mixer.GetLevel(2), 100);
+  g_mainWnd->m_mixer = own;
 }
 
 }  // namespace

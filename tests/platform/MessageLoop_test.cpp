@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -164,6 +166,20 @@ TEST(KeyTranslation, SdlKeysBecomeVirtualKeys) {
       {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(CSdlBackend::TranslateKey(c.key, c.scan), c.vk) << c.key;
+}
+
+// A SIGTERM (a session ending, `kill`) reaches the window as a close request, which asks the
+// player before quitting like the window's close button.
+TEST(SdlBackend, ATerminateSignalArrivesAsACloseRequest) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  CSdlBackend backend;
+  ASSERT_TRUE(backend.Init());
+  EXPECT_FALSE(backend.IsClosePending());
+  std::raise(SIGTERM);
+  EXPECT_TRUE(backend.IsClosePending());
+  PlatformEvent e;
+  ASSERT_TRUE(backend.PollEvent(e));
+  EXPECT_EQ(e.type, PlatformEventType::Close);
 }
 
 }  // namespace

@@ -169,6 +169,24 @@ TEST_F(SavesTest, ResavingASlotNeverWritesOverARecordTheDirectoryPointsAt) {
   EXPECT_EQ(Engine().m_loadedVramLog, MakeVramLogBlock(1));
 }
 
+TEST_F(SavesTest, ASlotWhoseRecordLiesBeyondTheFileIsNotSavedInto) {
+  SetSmallState();
+  ASSERT_EQ(m_saves->SaveSlot(3, -1), 1);
+  CloseSaveFile();
+  CSaveFileImage image = Image();
+  image.m_directory[3].offset = 7440u + 29511u + 1;  // one byte past the end of the file
+  ASSERT_TRUE(image.WriteToFile(Path()));
+  OpenSaveFile();
+  const std::vector<uint8_t> before = FileBytes();
+  m_host.m_messages.clear();
+
+  EXPECT_EQ(m_saves->SaveSlot(3, -1), 0);
+  EXPECT_EQ(m_host.Messages(), "セーブに失敗しました。");
+  EXPECT_EQ(FileBytes(), before);
+  // Other slots still save.
+  EXPECT_EQ(m_saves->SaveSlot(4, -1), 1);
+}
+
 TEST_F(SavesTest, AShorterRecordInALongerEntryStillLoads) {
   // As the original program leaves a slot saved again with a shorter log: entries never shrink.
   SetSmallState();

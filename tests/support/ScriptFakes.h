@@ -429,6 +429,13 @@ class CRecordingScriptSystem final : public CScriptSystem {
     m_log.Log("OpenDocument", text);
     return true;
   }
+  bool OpenSaveScreen() override { return m_log.Log("OpenSaveScreen"), m_screenOpens; }
+  bool OpenLoadScreen() override { return m_log.Log("OpenLoadScreen"), m_screenOpens; }
+  bool OpenOptionsScreen() override { return m_log.Log("OpenOptionsScreen"), m_screenOpens; }
+  bool OpenTitleScreen(int32_t variable) override {
+    m_log.Log("OpenTitleScreen", variable);
+    return m_screenOpens;
+  }
 
   bool m_screenOpen = false;
   int32_t m_cursorKind = 0;
@@ -437,6 +444,7 @@ class CRecordingScriptSystem final : public CScriptSystem {
   bool m_archiveOpens = true;
   bool m_programStarts = true;
   bool m_programRunning = true;
+  bool m_screenOpens = true;  // what the screen openers answer
 
  private:
   CScriptCallLog& m_log;
