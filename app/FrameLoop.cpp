@@ -1,4 +1,6 @@
 // The idle handler: one pass of the frame loop per call while the application is active.
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
@@ -42,11 +44,12 @@ bool IsAnythingAnimating(CMainWnd& wnd) {
 
 // Instructions that stay running only until the player acts: the message window's choice
 // input and the choice areas' waiting form (their polling forms end at once), and the messages
-// while the window waits for a click inside them.
+// and multi-line text while the window waits for a click inside them.
 constexpr int32_t kOpChoiceInput = 24;
 constexpr int32_t kOpMessage = 43;
 constexpr int32_t kOpTextWithoutVoice = 44;
 constexpr int32_t kOpChoiceAreaInput = 133;
+constexpr int32_t kOpMultiLineText = 214;
 
 bool IsWaitingForPlayer(CMainWnd& wnd, const CScriptEngine& engine) {
   switch (engine.GetState()) {
@@ -54,6 +57,8 @@ bool IsWaitingForPlayer(CMainWnd& wnd, const CScriptEngine& engine) {
     case kOpChoiceAreaInput: return true;
     case kOpMessage:
     case kOpTextWithoutVoice: return wnd.m_display && wnd.m_display->MsgWndIsWaitingForClick();
+    case kOpMultiLineText:
+      return wnd.m_display && wnd.m_display->MsgWndIsWaitingForMultiLineClick();
     default: return false;
   }
 }
@@ -69,15 +74,26 @@ bool IsAutoWaitPastItsTime(CMainWnd& wnd, const CScriptEngine& engine) {
   return sound && sound->IsPlaying(CScriptEngine::kVoiceChannel);
 }
 
+// A message being typed: the message window ends the instruction when its text is typed.
+bool IsTypingMessage(CMainWnd& wnd, const CScriptEngine& engine) {
+  return (engine.GetState() == kOpMessage || engine.GetState() == kOpTextWithoutVoice) &&
+         !IsWaitingForPlayer(wnd, engine);
+}
+
 // While the game only waits (a click wait, a timed wait, a pick, a screen waiting for input, a
-// halt) and nothing animates, the loop may sleep until the next 17 ms step or the wait's due
-// time, whichever comes first; an event wakes it earlier. 0: the next pass follows at once.
+// halt, a message typed) and nothing animates, the loop may sleep until the next 17 ms step,
+// the wait's due time or the next character's, whichever comes first; an event wakes it
+// earlier. 0: the next pass follows at once.
 uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   CScriptEngine* engine = wnd.m_scriptEngine;
   if (!engine || engine->IsStopped() || !wnd.IsVisibleAndNotMinimized()) return 0;
   bool screenOpen = wnd.IsAnyScreenOpen();
+  uint32_t windowIdle = 18;  // the message window's own limit, no shorter than a step
   if (screenOpen) {
     if (!wnd.m_screenManager->AreScreensWaitingForInput()) return 0;
+  } else if (IsTypingMessage(wnd, *engine)) {
+    windowIdle = wnd.m_display ? wnd.m_display->MsgWndGetIdleTime(windowIdle) : 0;
+    if (windowIdle == 0) return 0;
   } else if (!engine->IsInEngineWait() && engine->GetState() != 255 &&
              !IsWaitingForPlayer(wnd, *engine)) {
     return 0;
@@ -93,7 +109,8 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   if (IsAnythingAnimating(wnd)) return 0;
   uint32_t since = TimeSince(now, app.m_lastStep17);
   if (since > 17) return 0;
-  uint32_t sleep = 18 - since;  // the step runs once more than 17 ms have passed
+  // The step runs once more than 17 ms have passed.
+  uint32_t sleep = std::min(18 - since, windowIdle);
   uint32_t due = 0;
   if (!screenOpen && engine->GetWaitDueTime(due)) {
     int32_t left = static_cast<int32_t>(due - now);

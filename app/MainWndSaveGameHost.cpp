@@ -8,6 +8,7 @@
 #include "platform/PlatformTypes.h"
 #include "script/ScriptEngine.h"
 #include "sound/AudioSystem.h"
+#include "text/ChoiceAreas.h"
 
 bool CMainWndSaveGameHost::MakeThumbnail(uint8_t* out, int32_t vramSlot) {
   if (!m_window.m_display) return false;
@@ -46,6 +47,9 @@ void CMainWndSaveGameHost::RefreshAfterLoad() {
     m_window.m_display->MsgWndCloseTextDefault();
     m_window.m_display->MsgWndCloseChoicesDefault();
   }
+  // The loaded game waits for no pick among the areas the old one showed: a click must not
+  // write the old choice into the loaded variables.
+  if (m_window.m_choiceAreas) m_window.m_choiceAreas->m_mode = 0;
   // The click wait ends: no abort pending, no menu or save until the next wait allows them.
   if (CScriptEngine* engine = m_window.m_scriptEngine) {
     engine->m_abortPending = 0;

@@ -156,7 +156,9 @@ class CDisplay {
   void MsgWndLButtonUp(uint32_t flags, SurfacePoint point);
   void MsgWndMouseMove(uint32_t flags, SurfacePoint point);
   void MsgWndUpdate();
+  uint32_t MsgWndGetIdleTime(uint32_t limitMs);
   bool MsgWndIsWaitingForClick();
+  bool MsgWndIsWaitingForMultiLineClick();
   int32_t MsgWndGetCharUnits();
   void MsgWndSetCharUnits(int32_t units);
   void MsgWndStopText();

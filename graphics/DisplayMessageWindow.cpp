@@ -23,7 +23,11 @@ void CDisplay::MsgWndMouseMove(uint32_t flags, SurfacePoint point) {
   m_messageWindow->MouseMove(flags, point);
 }
 void CDisplay::MsgWndUpdate() { m_messageWindow->Update(); }
+uint32_t CDisplay::MsgWndGetIdleTime(uint32_t limitMs) { return m_messageWindow->GetIdleTime(limitMs); }
 bool CDisplay::MsgWndIsWaitingForClick() { return m_messageWindow->IsWaitingForClick(); }
+bool CDisplay::MsgWndIsWaitingForMultiLineClick() {
+  return m_messageWindow->IsWaitingForMultiLineClick();
+}
 int32_t CDisplay::MsgWndGetCharUnits() { return m_messageWindow->GetCharUnits(); }
 void CDisplay::MsgWndSetCharUnits(int32_t units) { m_messageWindow->SetCharUnits(units); }
 void CDisplay::MsgWndStopText() { m_messageWindow->StopText(); }

@@ -32,9 +32,15 @@ class CDisplayMessageWindow {
   virtual void KeyUp(uint32_t vk) = 0;
   virtual void ResetMouse(SurfacePoint point) = 0;
   virtual void Update() = 0;
+  // While the window's text instruction runs: how many milliseconds, at most `limitMs`, pass
+  // before Update has anything to do by itself (the next character due, or none while the text
+  // waits for a click); 0 when the next update must follow at once.
+  virtual uint32_t GetIdleTime(uint32_t limitMs) = 0;
 
   // --- text ---
   virtual bool IsWaitingForClick() = 0;
+  // Multi-line text waits for the click that ends its page.
+  virtual bool IsWaitingForMultiLineClick() = 0;
   virtual int32_t GetCharUnits() = 0;
   virtual void SetCharUnits(int32_t units) = 0;
   virtual void StopText() = 0;
@@ -107,7 +113,9 @@ class CNoMessageWindow : public CDisplayMessageWindow {
   void KeyUp(uint32_t) override {}
   void ResetMouse(SurfacePoint) override {}
   void Update() override {}
+  uint32_t GetIdleTime(uint32_t) override { return 0; }
   bool IsWaitingForClick() override { return false; }
+  bool IsWaitingForMultiLineClick() override { return false; }
   int32_t GetCharUnits() override { return 0; }
   void SetCharUnits(int32_t) override {}
   void StopText() override {}

@@ -253,6 +253,16 @@ void CMessageWindow::Update() {
     m_frame.InvalidateBox(m_dirty.left, m_dirty.top, m_dirty.right, m_dirty.bottom);
 }
 
+uint32_t CMessageWindow::GetIdleTime(uint32_t limitMs) const {
+  if (m_host->IsAnyScreenOpen() || IsSliding() || m_windowState == 2) return 0;
+  if (m_frame.m_shown && !m_frame.m_userVisible) return limitMs;  // typing pauses meanwhile
+  if (m_textState == kClickWait) return IsFastForward() ? 0 : limitMs;
+  if (m_textState != kTyping || m_countdown <= 0) return 0;
+  // UpdateTyping counts the delay down from its last tick; the pass that finds it run out types.
+  const int64_t left = int64_t{m_countdown} - int32_t(m_host->GetGameTime() - m_lastTick);
+  return left <= 0 ? 0 : uint32_t(std::min<int64_t>(left, limitMs));
+}
+
 void CMessageWindow::OnLButtonDown(uint32_t flags, SurfacePoint point) {
   bool visible = m_frame.m_shown && m_frame.m_userVisible;
   if (visible && !IsSliding()) m_frame.Bar().OnLButtonDown(flags, point);

@@ -82,6 +82,10 @@ class CMessageWindow : public CMessageLogNames {
   }
   // Every frame tick: slides, the button bar, typing by state, the dirty box repainted.
   void Update();
+  // How long Update has nothing to do by itself, at most limitMs: the time to the next
+  // character while typing, the limit while the text waits for a click or the player hides
+  // the window, else 0.
+  uint32_t GetIdleTime(uint32_t limitMs) const;
   void OnLButtonDown(uint32_t flags, SurfacePoint screenPoint);
   void OnLButtonUp(uint32_t flags, SurfacePoint screenPoint);
   void OnMouseMove(uint32_t flags, SurfacePoint screenPoint);

@@ -43,11 +43,18 @@ void CMessageWindowHolder::KeyUp(uint32_t vk) {
   if (m_window) m_window->OnKeyUp(vk);
 }
 void CMessageWindowHolder::ResetMouse(SurfacePoint) {}
+uint32_t CMessageWindowHolder::GetIdleTime(uint32_t limitMs) {
+  return m_window ? m_window->GetIdleTime(limitMs) : 0;
+}
+
 void CMessageWindowHolder::Update() {
   if (m_window) m_window->Update();
 }
 bool CMessageWindowHolder::IsWaitingForClick() {
   return m_window && m_window->m_textState == CMessageWindow::kClickWait;
+}
+bool CMessageWindowHolder::IsWaitingForMultiLineClick() {
+  return m_window && m_window->m_textState == CMessageWindow::kMultiLineWait;
 }
 int32_t CMessageWindowHolder::GetCharUnits() {
   return m_window ? static_cast<int32_t>(m_window->m_charUnits) : 0;

@@ -38,7 +38,9 @@ class CMessageWindowHolder : public CDisplayMessageWindow {
   void KeyUp(uint32_t vk) override;
   void ResetMouse(SurfacePoint point) override;
   void Update() override;
+  uint32_t GetIdleTime(uint32_t limitMs) override;
   bool IsWaitingForClick() override;
+  bool IsWaitingForMultiLineClick() override;
   int32_t GetCharUnits() override;
   void SetCharUnits(int32_t units) override;
   void StopText() override;

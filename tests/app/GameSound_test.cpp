@@ -30,7 +30,7 @@ class GameSoundTest : public ShellTest {
     std::filesystem::remove_all(m_folder + "PXM");
     std::filesystem::remove_all(m_folder + "QSX");
     std::string error;
-    ASSERT_TRUE(WriteSampleGame(m_folder, "Halt", &error)) << error;
+    ASSERT_TRUE(WriteSampleGame(m_folder, {{"START", "Halt"}}, &error)) << error;
     std::filesystem::remove(m_folder + "QSX");
     MakeGameFolder("QSX");
     for (const auto& [name, source] : {std::pair{"START", start}, std::pair{"LOAD", load}}) {

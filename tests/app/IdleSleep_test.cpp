@@ -1,6 +1,6 @@
-// The idle loop sleeps while the game only waits: the same states at the same game times with
-// and without the sleeping, far fewer passes while a click wait or a halt waits, and no sleep
-// while something moves or the script runs.
+// The idle loop sleeps while the game only waits: the same states (and typed text) at the same
+// game times with and without the sleeping, far fewer passes while a click wait, a halt or a
+// message being typed waits, and no sleep while something moves or the script runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,8 @@
 #include "sound/SoundManager.h"
 #include "tests/support/MessageWindowFake.h"
 #include "tests/support/ShellFixture.h"
+#include "tools/lib/PngWriter.h"
+#include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
 
 namespace {
@@ -41,12 +43,24 @@ const char* const kScript =
     "WaitClick u8:1 u32:0\ninc u16:1\n"
     "halt\n";
 
+// A message window typing a message at 32 ms a character (the middle text speed) for over a
+// second, which then waits for a click in its text; variable 1 counts the messages ended.
+const char* const kMessageScript =
+    "CreateMessageFrame u8:0 u8:0 name:\"MSGFRAME\"\n"
+    "MoveMessageWindow u8:0 v:40 v:448 v:0 v:0 u8:0\n"
+    "SetTextArea u8:0 v:26 v:12 v:668 v:120\n"
+    "ShowMessageWindow u8:0\n"
+    "Message u32:1 u8:0 msg:\"夕焼けがあんなにきれい。夕焼けがあんなにきれい。夕焼けがあんなにきれい。{wait}"
+    "この町に来てから、もう一年。\" u8:0\n"
+    "inc u16:1\nhalt\n";
+
 class IdleSleepTest : public ShellTest {
  protected:
   struct Change {
     uint32_t time;
     int32_t state;
     int32_t passed;
+    int32_t typed;  // character units in the message window
     bool operator==(const Change&) const = default;
   };
 
@@ -67,7 +81,21 @@ class IdleSleepTest : public ShellTest {
                sleeping, end, passes);
   }
 
-  // Runs `script` with the events given at their virtual times until `end`.
+  // The message window's frame picture and a setup file with the given text speed.
+  void WriteMessageGame(int textSpeed) {
+    const int32_t w = 720, h = 140;
+    std::vector<uint8_t> bgra(size_t(w) * h * 4, 0x80);
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(WritePng(w, h, bgra.data(), PngKind::kRgba, false, png));
+    std::vector<uint8_t> pxq = WritePxq(png, PxqWriteOptions{});
+    MakeGameFolder("PXM");
+    WriteGameFile("PXM/MSGFRAME.pxq", std::string(pxq.begin(), pxq.end()));
+    WriteGameFile("MOLDAN.SUF", "[GameInfo]\r\nUserSetup=0,1,1,1,128,128,128," +
+                                    std::to_string(textSpeed) + ",1\r\n");
+  }
+
+  // Runs `script` with the events given at their virtual times until `end`, and records every
+  // change of the engine's state, of variable 1 and of the message window's text.
   std::vector<Change> Run(const char* script,
                           const std::vector<std::pair<uint32_t, PlatformEvent>>& events,
                           bool sleeping, uint32_t end, uint32_t* passes) {
@@ -81,8 +109,10 @@ class IdleSleepTest : public ShellTest {
     m_backend.SetPassHook([&] {
       if (!g_mainWnd || !g_mainWnd->m_scriptEngine) return;
       CScriptEngine& e = *g_mainWnd->m_scriptEngine;
-      Change c{g_gameClock.m_now, e.GetState(), e.GetVars()->Get(1)};
-      if (changes.empty() || c.state != changes.back().state || c.passed != changes.back().passed)
+      const int32_t typed = g_mainWnd->m_display ? g_mainWnd->m_display->MsgWndGetCharUnits() : 0;
+      Change c{g_gameClock.m_now, e.GetState(), e.GetVars()->Get(1), typed};
+      if (changes.empty() || c.state != changes.back().state || c.passed != changes.back().passed ||
+          c.typed != changes.back().typed)
         changes.push_back(c);
       ++count;
       // A pass takes 1 ms, unless the loop sleeps after it: the sleep moves the clock then.
@@ -110,6 +140,37 @@ TEST_F(IdleSleepTest, SameStatesAtTheSameTimesWithAndWithoutSleeping) {
   EXPECT_GT(busyPasses, 3000u);
   EXPECT_LT(sleepingPasses, 400u);
   EXPECT_GT(m_backend.SleepCount(), 150u);
+}
+
+TEST_F(IdleSleepTest, AMessageTypesAtTheSameTimesWithAndWithoutSleeping) {
+  // A click at 2800 ends the wait in the text; its release shows the rest at once, and the
+  // message ends.
+  const std::vector<std::pair<uint32_t, PlatformEvent>> click = {
+      {2800, Input(PlatformEventType::ButtonDown, 0)}, {2830, Input(PlatformEventType::ButtonUp, 0)}};
+  uint32_t busyPasses = 0, sleepingPasses = 0;
+  WriteMessageGame(64);
+  std::vector<Change> busy = Run(kMessageScript, click, false, 3500, &busyPasses);
+  TearDown();
+  SetUp();
+  WriteMessageGame(64);
+  std::vector<Change> sleeping = Run(kMessageScript, click, true, 3500, &sleepingPasses);
+  ASSERT_FALSE(busy.empty());
+  EXPECT_EQ(busy, sleeping);
+  // The text typed a character every 32 ms, waited for the click, then ended the message.
+  int32_t onTime = 0;
+  bool waited = false;  // a long still stretch inside the message
+  for (size_t i = 1; i < busy.size(); ++i) {
+    if (busy[i].typed == busy[i - 1].typed + 2 && busy[i].time - busy[i - 1].time == 32) ++onTime;
+    if (busy[i - 1].state == 43 && busy[i].time - busy[i - 1].time > 400) waited = true;
+  }
+  EXPECT_GE(onTime, 30);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(busy.back().passed, 1);
+  EXPECT_EQ(busy.back().state, 255);
+  // 1.2 s typed, then waiting: a few passes a character and one a step while it waits,
+  // instead of one a millisecond.
+  EXPECT_GT(busyPasses, 2000u);
+  EXPECT_LT(sleepingPasses, busyPasses / 4);
 }
 
 TEST_F(IdleSleepTest, TheSleepEndsAtTheNextStepOrTheWaitsDueTime) {
@@ -199,21 +260,26 @@ TEST_F(IdleSleepTest, PicksAndClicksInsideAMessageSleepToo) {
   struct Case {
     int32_t state;
     bool windowWaits;  // the message window waits for a click inside its message
+    bool multiLineWaits;  // ... or at the end of a multi-line page
     bool sleeps;
   };
   const Case cases[] = {
-      {24, false, true},    // the window's choices wait for the pick
-      {133, false, true},   // the choice areas wait for the pick
-      {43, true, true},     // a message waits for the click at its page end
-      {44, true, true},
-      {43, false, false},   // ... or types on
-      {44, false, false},
-      {CScriptEngine::kStateReady, true, false},
+      {24, false, false, true},   // the window's choices wait for the pick
+      {133, false, false, true},  // the choice areas wait for the pick
+      {43, true, false, true},    // a message waits for the click at its page end
+      {44, true, false, true},
+      {214, false, true, true},   // multi-line text waits for the click at its page end
+      {43, false, false, false},  // ... or types on
+      {44, false, false, false},
+      {214, false, false, false},
+      {214, true, false, false},  // (the plain click wait is not the multi-line one)
+      {CScriptEngine::kStateReady, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     e.m_state = c.state;
     window.m_waiting = c.windowWaits;
+    window.m_multiLineWaiting = c.multiLineWaits;
     m_backend.SetTime(++t);
     e.m_runEnabled = 0;  // the state stays as set for this pass
     g_theApp.OnIdle(0);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "graphics/Display.h"
 #include "platform/MessageQueue.h"
 #include "platform/ShiftJis.h"
+#include "saves/GameSaves.h"
 #include "script/ScriptEngine.h"
 #include "text/ChoiceAreas.h"
 #include "tests/support/ShellFixture.h"
@@ -61,6 +63,27 @@ class ScriptSystemTest : public ShellTest {
     return true;
   }
   int32_t Var(int32_t i) { return Engine().GetVars()->Get(i); }
+  // The script waits for a pick among the choice areas; `leave` takes the game to the scenario
+  // `next` (which marks variable 5 and waits). Choice mode must end: a click on the old area then
+  // writes no pick (variable 2) and leaves the new scenario's wait running (variable 6).
+  void ExpectChoiceWaitEndsWhenLeaving(const std::string& next, const std::function<void()>& leave) {
+    WriteStart(
+        "SetupVram v:0 v:800 v:600\nShowVram v:0 v:0 v:0\nset u16:100 v:1\n"
+        "DefineChoiceArea u8:0 v:10 v:10 v:110 v:60 u8:1 u16:100 u8:255 u8:0 u8:0\n"
+        "ChoiceAreaInput u16:1 u16:2 u8:1 u8:2");
+    std::vector<uint8_t> file = BuildQsx("set u16:5 v:1\nWait v:100000\nset u16:6 v:1\nhalt\n");
+    WriteGameFile("QSX/" + next + ".qsx", std::string(file.begin(), file.end()));
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(PassUntil([&] { return Engine().GetState() == 133; }));
+
+    leave();
+    ASSERT_TRUE(PassUntil([&] { return Var(5) == 1; }));
+    EXPECT_EQ(g_mainWnd->m_choiceAreas->m_mode, 0);
+    g_mainWnd->ChoiceAreasLButtonDown({30, 30});
+    for (int i = 0; i < 5; ++i) Pass();
+    EXPECT_EQ(Var(6), 0);
+    EXPECT_EQ(Var(2), 0);
+  }
 };
 
 TEST_F(ScriptSystemTest, CursorClipAndWarpInClientCoordinates) {
@@ -117,23 +140,15 @@ TEST_F(ScriptSystemTest, ChoiceAreaLightsOnTheShownSlotAndAClickPicksIt) {
 }
 
 TEST_F(ScriptSystemTest, ReturningToTheTitleEndsTheChoiceAreasWait) {
-  WriteStart(
-      "SetupVram v:0 v:800 v:600\nShowVram v:0 v:0 v:0\nset u16:100 v:1\n"
-      "DefineChoiceArea u8:0 v:10 v:10 v:110 v:60 u8:1 u16:100 u8:255 u8:0 u8:0\n"
-      "ChoiceAreaInput u16:1 u16:2 u8:1 u8:2");
-  std::vector<uint8_t> title = BuildQsx("set u16:5 v:1\nWait v:100000\nset u16:6 v:1\nhalt\n");
-  WriteGameFile("QSX/TITLE.qsx", std::string(title.begin(), title.end()));
-  ASSERT_TRUE(StartApp());
-  ASSERT_TRUE(PassUntil([&] { return Engine().GetState() == 133; }));
+  ExpectChoiceWaitEndsWhenLeaving("TITLE", [] { g_mainWnd->ReturnToTitle(); });
+}
 
-  g_mainWnd->ReturnToTitle();
-  ASSERT_TRUE(PassUntil([&] { return Var(5) == 1; }));
-  EXPECT_EQ(g_mainWnd->m_choiceAreas->m_mode, 0);
-  // A click on the old area picks nothing and leaves the title's wait running.
-  g_mainWnd->ChoiceAreasLButtonDown({30, 30});
-  for (int i = 0; i < 5; ++i) Pass();
-  EXPECT_EQ(Var(6), 0);
-  EXPECT_EQ(Var(2), 0);
+TEST_F(ScriptSystemTest, LoadingAGameEndsTheChoiceAreasWait) {
+  // A game saved during the wait, loaded as the load screen and quick load do.
+  ExpectChoiceWaitEndsWhenLeaving("LOAD", [] {
+    ASSERT_EQ(g_mainWnd->m_gameSaves->SaveSlot(0, -1), 1);
+    ASSERT_TRUE(g_mainWnd->m_gameSaves->LoadSlotAndRefresh(0));
+  });
 }
 
 TEST_F(ScriptSystemTest, MappedProgramRunsWithItsArgumentsWhileTheScriptWaits) {

@@ -3,6 +3,7 @@
 // picture at its window position like the real window's frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   void Show(int32_t window, int32_t durationMs) override { Log("Show", window, durationMs); }
   void Hide(int32_t window, int32_t durationMs) override { Log("Hide", window, durationMs); }
   bool IsSliding() override { return m_sliding; }
+  uint32_t GetIdleTime(uint32_t limitMs) override { return std::min(m_idleTime, limitMs); }
   void UserSlide(int32_t hide) override { Log("UserSlide", hide); }
   int32_t GetVisibility() override { return m_visibility; }
   void LButtonDown(uint32_t flags, SurfacePoint p) override { Log("LButtonDown", flags, p); }
@@ -61,6 +63,7 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   void ResetMouse(SurfacePoint p) override { Log("ResetMouse", p); }
   void Update() override { Log("Update"); }
   bool IsWaitingForClick() override { return m_waiting; }
+  bool IsWaitingForMultiLineClick() override { return m_multiLineWaiting; }
   int32_t GetCharUnits() override { return m_charUnits; }
   void SetCharUnits(int32_t units) override { Log("SetCharUnits", units); }
   void StopText() override { Log("StopText"); }
@@ -129,6 +132,8 @@ class CMessageWindowFake : public CDisplayMessageWindow, public CCallRecord {
   }
 
   // Answers.
+  bool m_multiLineWaiting = false;
+  uint32_t m_idleTime = 0;  // what GetIdleTime answers, at most its limit
   bool m_sliding = false, m_waiting = false, m_createResult = true, m_twoPages = false;
   int32_t m_visibility = 0, m_charUnits = 0, m_pageCount = 0;
   std::string m_pageVoice;

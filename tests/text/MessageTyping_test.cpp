@@ -100,6 +100,29 @@ TEST_F(MessageTypingTest, TypesOneCharacterPerStepAtTheTextDelay) {
   EXPECT_EQ(Ink(11, 13), 0);
 }
 
+TEST_F(MessageTypingTest, IdleTimeIsTheTimeToTheNextCharacterOrTheWholeLimitAtAWait) {
+  m_window.m_textDelay = 40;
+  Start("あい{wait}う");
+  EXPECT_EQ(m_window.GetIdleTime(18), 0u);  // nothing typed yet: the next update types
+  Tick(3);  // あ, the countdown's first tick, い: the delay runs from that tick, 17 ms ago
+  ASSERT_EQ(InkedCells(10), (std::vector<int32_t>{10, 26}));
+  EXPECT_EQ(m_window.GetIdleTime(18), 18u);  // due in 23 ms: no more than the limit
+  EXPECT_EQ(m_window.GetIdleTime(100), 23u);
+  m_host.m_time += 10;
+  EXPECT_EQ(m_window.GetIdleTime(100), 13u);
+  m_host.m_time += 20;  // overdue
+  EXPECT_EQ(m_window.GetIdleTime(100), 0u);
+  for (int i = 0; i < 10 && m_window.m_textState == CMessageWindow::kTyping; ++i) Tick();
+  ASSERT_EQ(m_window.m_textState, CMessageWindow::kClickWait);
+  EXPECT_EQ(m_window.GetIdleTime(18), 18u);  // only a click goes on
+  m_host.m_ctrl = true;                      // Ctrl runs past the wait on the next update
+  EXPECT_EQ(m_window.GetIdleTime(18), 0u);
+  m_host.m_ctrl = false;
+  m_host.m_screenOpen = true;
+  EXPECT_EQ(m_window.GetIdleTime(18), 0u);
+  m_host.m_screenOpen = false;
+}
+
 TEST_F(MessageTypingTest, InstantTextTypesTheWholePageInOneTick) {
   struct Case {
     const char* what;
