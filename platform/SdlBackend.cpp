@@ -203,6 +203,7 @@ void CSdlBackend::DestroyNativeWindow() {
   m_texture = nullptr;
   m_renderer = nullptr;
   m_window = nullptr;
+  m_presentPacer.Clear();
 }
 
 void CSdlBackend::SetWindowCaption(const std::string& captionSjis) {
@@ -284,10 +285,25 @@ void CSdlBackend::PresentTexture() {
 
 void CSdlBackend::PresentCanvas(const uint8_t* pixels, int32_t pitch, const PlatformRect& rect) {
   if (!m_texture || rect.IsEmpty()) return;
-  SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-  SDL_UpdateTexture(m_texture, &r, pixels + static_cast<size_t>(rect.top) * pitch + static_cast<size_t>(rect.left) * 4,
+  // The screen gets the changes at the pacer's rate.
+  if (m_presentPacer.OnChanged(pixels, pitch, rect, SDL_GetTicks())) ShowChangedPicture();
+}
+
+void CSdlBackend::ShowChangedPicture() {
+  PlatformRect changed = m_presentPacer.TakeChanged();
+  if (!m_texture || changed.IsEmpty()) return;
+  SDL_Rect r{changed.left, changed.top, changed.Width(), changed.Height()};
+  const int32_t pitch = m_presentPacer.GetPitch();
+  SDL_UpdateTexture(m_texture, &r,
+                    m_presentPacer.GetPixels() + static_cast<size_t>(changed.top) * pitch +
+                        static_cast<size_t>(changed.left) * 4,
                     pitch);
   PresentTexture();
+  m_presentPacer.OnShown(SDL_GetTicks());
+}
+
+void CSdlBackend::ShowPendingPicture(bool force) {
+  if (m_texture && m_presentPacer.TakeDue(SDL_GetTicks(), force)) ShowChangedPicture();
 }
 
 bool CSdlBackend::PollEvent(PlatformEvent& event) {
@@ -299,6 +315,7 @@ bool CSdlBackend::PollEvent(PlatformEvent& event) {
       SDL_RaiseWindow(m_window);
     }
   }
+  ShowPendingPicture(false);
   SDL_Event e;
   while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
   if (m_pending.empty()) return false;
@@ -311,6 +328,7 @@ bool CSdlBackend::HasPendingEvent() {
   // A raise request from another copy brings no event of its own.
   if (!m_pending.empty() || s_frontRequested) return true;
   if (!m_initialised) return false;
+  ShowPendingPicture(false);
   SDL_PumpEvents();
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
@@ -329,6 +347,8 @@ bool CSdlBackend::IsClosePending() {
 bool CSdlBackend::WaitForEvent(uint32_t timeoutMs) {
   if (!m_initialised) return false;
   if (!m_pending.empty()) return true;
+  // Nothing that was drawn waits on the screen while the game waits.
+  ShowPendingPicture(true);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
   return true;
 }
@@ -429,6 +449,7 @@ IconHandle CSdlBackend::LoadIconFile(const std::string& path, int32_t size) {
 }
 
 int32_t CSdlBackend::ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, uint32_t flags) {
+  ShowPendingPicture(true);
   std::string text = SjisToUtf8(textSjis);
   std::string caption = SjisToUtf8(captionSjis);
   bool yesNo = (flags & 0x0F) == kMbYesNo;
