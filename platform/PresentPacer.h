@@ -35,6 +35,11 @@ class CPresentPacer {
   const uint8_t* GetPixels() const { return m_picture.data(); }
   int32_t GetPitch() const { return kClientWidth * 4; }
   bool IsPending() const { return m_pending; }
+  // How long from `now` until waiting changes are due (0: they are, or nothing waits).
+  uint32_t MsUntilDue(uint32_t now) const {
+    if (!m_pending || !m_shownOnce || now - m_lastShown >= kMinIntervalMs) return 0;
+    return kMinIntervalMs - (now - m_lastShown);
+  }
   // Forgets what waits (the window is gone).
   void Clear();
 

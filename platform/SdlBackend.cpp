@@ -77,7 +77,19 @@ bool CSdlBackend::Init() {
 
 uint32_t CSdlBackend::GetTimeMs() { return SDL_GetTicks(); }
 
-void CSdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
+void CSdlBackend::SleepMs(uint32_t ms) {
+  // The window's thread sleeping keeps nothing it drew off the screen: what waits is shown
+  // once it is due.
+  if (m_window && SDL_ThreadID() == m_windowThread && m_presentPacer.IsPending()) {
+    const uint32_t due = m_presentPacer.MsUntilDue(SDL_GetTicks());
+    if (due <= ms) {
+      SDL_Delay(due);
+      ms -= due;
+      ShowPendingPicture(true);
+    }
+  }
+  SDL_Delay(ms);
+}
 
 uint32_t CSdlBackend::TimerThunk(uint32_t, void* param) {
   uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param));
@@ -172,6 +184,7 @@ bool CSdlBackend::CreateNativeWindow(const NativeWindowParams& params) {
   if (params.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string caption = SjisToUtf8(params.captionSjis);
   m_window = SDL_CreateWindow(caption.c_str(), params.x, params.y, kClientWidth, kClientHeight, flags);
+  m_windowThread = SDL_ThreadID();
   if (!m_window) {
     std::fprintf(stderr, "quorvane: cannot open the window: %s\n", SDL_GetError());
     return false;
@@ -325,10 +338,11 @@ bool CSdlBackend::PollEvent(PlatformEvent& event) {
 }
 
 bool CSdlBackend::HasPendingEvent() {
+  // Also while events wait undispatched (a click during an effect).
+  ShowPendingPicture(false);
   // A raise request from another copy brings no event of its own.
   if (!m_pending.empty() || s_frontRequested) return true;
   if (!m_initialised) return false;
-  ShowPendingPicture(false);
   SDL_PumpEvents();
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }

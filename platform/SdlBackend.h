@@ -92,6 +92,7 @@ class CSdlBackend : public CPlatformBackend {
   uint32_t m_wakeEvent = 0;
   std::deque<PlatformEvent> m_pending;
   CPresentPacer m_presentPacer;
+  unsigned long m_windowThread = 0;  // the thread that made the window (the only one drawing)
 
   std::mutex m_timerLock;
   uint32_t m_nextTimerId = 1;

@@ -34,6 +34,7 @@ TEST(PresentPacer, ChangesWithinTheIntervalWaitAndAreShownTogether) {
   EXPECT_FALSE(pacer.OnChanged(c.data(), kPitch, {700, 500, 900, 700}, 1020));
   EXPECT_FALSE(pacer.TakeDue(1024, false));
   EXPECT_TRUE(pacer.IsPending());
+  EXPECT_EQ(pacer.MsUntilDue(1021), 4u);  // how long a sleep may last before showing them
   ASSERT_TRUE(pacer.TakeDue(1025, false));
   // One show covers both waiting changes (the second cut to the window), with their pixels.
   EXPECT_EQ(pacer.TakeChanged(), (PlatformRect{10, 20, 800, 600}));
@@ -41,6 +42,7 @@ TEST(PresentPacer, ChangesWithinTheIntervalWaitAndAreShownTogether) {
   EXPECT_EQ(GatheredAt(pacer, 799, 599), 3);
   EXPECT_EQ(GatheredAt(pacer, 5, 5), 1);
   EXPECT_FALSE(pacer.IsPending());
+  EXPECT_EQ(pacer.MsUntilDue(1026), 0u);
   EXPECT_FALSE(pacer.TakeDue(5000, true));  // nothing left to show
 }
 
