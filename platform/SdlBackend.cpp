@@ -80,7 +80,7 @@ uint32_t CSdlBackend::GetTimeMs() { return SDL_GetTicks(); }
 void CSdlBackend::SleepMs(uint32_t ms) {
   // The window's thread sleeping keeps nothing it drew off the screen: what waits is shown
   // once it is due.
-  if (m_window && SDL_ThreadID() == m_windowThread && m_presentPacer.IsPending()) {
+  if (m_texture && SDL_ThreadID() == m_windowThread && m_presentPacer.IsPending()) {
     const uint32_t due = m_presentPacer.MsUntilDue(SDL_GetTicks());
     if (due <= ms) {
       SDL_Delay(due);
@@ -316,7 +316,9 @@ void CSdlBackend::ShowChangedPicture() {
 }
 
 void CSdlBackend::ShowPendingPicture(bool force) {
-  if (m_texture && m_presentPacer.TakeDue(SDL_GetTicks(), force)) ShowChangedPicture();
+  // Only the window's thread talks to the renderer.
+  if (!m_texture || SDL_ThreadID() != m_windowThread) return;
+  if (m_presentPacer.TakeDue(SDL_GetTicks(), force)) ShowChangedPicture();
 }
 
 bool CSdlBackend::PollEvent(PlatformEvent& event) {
