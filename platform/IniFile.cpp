@@ -93,6 +93,7 @@ std::string ResolveLocalPath(const std::string& path) {
 bool CIniFile::Load(const std::string& path) {
   m_lines.clear();
   m_crlf = true;
+  m_utf8Mark = false;
   std::vector<uint8_t> bytes;
   WholeFileResult result = ReadWholeRegularFile(path, kMaxFileSize, bytes);
   if (result == WholeFileResult::kTooLarge || result == WholeFileResult::kNotRegular)
@@ -106,6 +107,10 @@ bool CIniFile::Load(const std::string& path) {
 
 void CIniFile::Parse(std::string_view text) {
   m_lines.clear();
+  // Editors that save as UTF-8 put a mark before the first section; without this the first
+  // section's name would not match and its keys would be lost.
+  m_utf8Mark = text.substr(0, 3) == "\xEF\xBB\xBF";
+  if (m_utf8Mark) text.remove_prefix(3);
   bool sawLf = false;
   bool sawCrLf = false;
   size_t start = 0;
@@ -184,7 +189,7 @@ void CIniFile::SetString(std::string_view section, std::string_view key, std::st
 }
 
 std::string CIniFile::Serialize() const {
-  std::string out;
+  std::string out = m_utf8Mark ? "\xEF\xBB\xBF" : "";
   const char* eol = m_crlf ? "\r\n" : "\n";
   for (const std::string& line : m_lines) {
     out += line;

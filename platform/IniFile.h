@@ -16,6 +16,7 @@ class CIniFile {
   // Reads the file; a missing or unreadable file, one that is not a regular file (a FIFO or a
   // device is not waited on) and one larger than kMaxFileSize is an empty document (false).
   bool Load(const std::string& path);
+  // A leading UTF-8 byte-order mark (an editor's) is not part of the first line.
   void Parse(std::string_view text);
   // Value of key in section, trimmed and without one pair of enclosing quotes; def when either
   // is missing.
@@ -30,6 +31,7 @@ class CIniFile {
  private:
   std::vector<std::string> m_lines;  // without line ends
   bool m_crlf = true;                // new files get CRLF, as the game's own files have
+  bool m_utf8Mark = false;           // the file began with a UTF-8 byte-order mark, kept on writing
 };
 
 // One-call helpers in the manner of the engine's setup code. The path may use '\\' separators

@@ -58,6 +58,7 @@ const WriteCase kWrites[] = {
     {"[T]\nX=y\n\n", "S", "K", "1", "[T]\nX=y\n[S]\nK=1\n"},
     {"[S]\n;K=old\nK = 0 \n", "S", "K", "5,6", "[S]\n;K=old\nK=5,6\n"},
     {"[S]\r\n", "S", "K", "", "[S]\r\nK=\r\n"},
+    {"\xEF\xBB\xBF[S]\r\nK=0\r\n", "S", "K", "1", "\xEF\xBB\xBF[S]\r\nK=1\r\n"},
 };
 
 TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
