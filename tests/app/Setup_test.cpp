@@ -130,6 +130,33 @@ TEST_F(ShellTest, SetupIconIsFoundAsGameFilesAre) {
   }
 }
 
+// A setup file saved as UTF-16 (here by Python, with its byte-order mark) gives the player's
+// settings, and the settings of this run reach it at exit in the same encoding.
+TEST_F(ShellTest, SetupFileSavedAsUtf16ReadsAndIsWrittenBack) {
+  std::vector<uint8_t> file = MakeSoundFixture(
+      "setup-utf16.suf",
+      {"python3", "-c",
+       "import sys; open(sys.argv[1], 'wb').write('[StartUpInfo]\\r\\nHELP=\\u30d8\\u30eb\\u30d7.hlp\\r\\n"
+       "[GameInfo]\\r\\nUserSetup=1,0,1,1,200,100,50,5,0\\r\\n'.encode('utf-16'))",
+       "%out"});
+  ASSERT_FALSE(file.empty()) << "python3 is needed";
+  WriteGameFile("MOLDAN.SUF", std::string(file.begin(), file.end()));
+  MakeGameFolder("VOICE");
+  ASSERT_EQ(chdir(m_folder.c_str()), 0);
+  g_theApp.ReadSetup();
+  EXPECT_EQ(g_theApp.m_fullScreen, 1);
+  EXPECT_EQ(g_theApp.m_voiceLevel, 200);
+  EXPECT_EQ(g_theApp.m_textSpeed, 5);
+  EXPECT_EQ(g_theApp.m_helpFile, Utf8ToSjis("ヘルプ.hlp"));
+  g_theApp.m_musicLevel = 77;
+  g_theApp.WriteSetup();
+  EXPECT_EQ(ReadGameFile("MOLDAN.SUF").substr(0, 2), "\xFF\xFE");
+  g_theApp.ReadSetup();
+  EXPECT_EQ(g_theApp.m_musicLevel, 77);
+  EXPECT_EQ(g_theApp.m_voiceLevel, 200);
+  EXPECT_EQ(g_theApp.m_helpFile, Utf8ToSjis("ヘルプ.hlp"));
+}
+
 // A FIFO or a device in place of the setup file, or one far too large, gives the defaults at
 // once, and the setup written at exit replaces it with a regular file.
 TEST_F(ShellTest, HostileSetupFileGivesDefaultsWithoutWaiting) {
