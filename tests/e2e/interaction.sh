@@ -68,6 +68,8 @@ case $case_name in
     e2e_start "$exe"
     e2e_wait red-page
     e2e_holds red-page 1
+    # The window has slid in and shows the answers.
+    e2e_settle
     # The middle of the first answer: the window at (40, 448), its text area at (26, 12),
     # the answer's rectangle at (40, 36) of it, 260 x 30.
     e2e_click 236 511
@@ -77,7 +79,9 @@ case $case_name in
     e2e_game "$tool" "$here/games/choice.qss"
     e2e_start "$exe"
     e2e_wait red-page
-    # The first arrow finds the first answer, the second moves right to the next one.
+    # Once the window has slid in and shows the answers, the first arrow finds the first
+    # answer, the second moves right to the next one.
+    e2e_settle
     e2e_key Right
     e2e_key Right
     e2e_key Return

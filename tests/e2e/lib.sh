@@ -137,17 +137,22 @@ e2e_start() {
   E2E_PID=$!
   # A search fails outright when a window goes away while it looks (the program's own passing
   # windows), so it is asked again until the window is there.
-  local i
+  # The window counts once the same one is found twice in a row and takes the pointer (keys
+  # go to the window under the pointer and to the focused one).
+  local i found last=""
   E2E_WID=""
-  for i in $(seq 1 120); do
-    E2E_WID=$(timeout 5 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1) || true
-    [ -n "$E2E_WID" ] && break
+  for i in $(seq 1 $((120 * E2E_PATIENCE))); do
+    found=$(timeout 5 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1) || true
+    if [ -n "$found" ] && [ "$found" = "$last" ] &&
+      timeout 10 xdotool mousemove --window "$found" 400 20 2>/dev/null; then
+      E2E_WID=$found
+      break
+    fi
+    last=$found
     e2e_alive
     sleep 0.5
   done
   [ -n "$E2E_WID" ] || e2e_fail "no window appeared"
-  # Keys go to the window under the pointer and to the focused one.
-  e2e_xdo mousemove --window "$E2E_WID" 400 20
   timeout 10 xdotool windowfocus "$E2E_WID" 2>/dev/null || true
 }
 
@@ -319,7 +324,8 @@ e2e_close() {
   local i
   for i in $(seq 1 $((60 * E2E_PATIENCE))); do
     kill -0 "$E2E_PID" 2>/dev/null || break
-    if [ $((i % 5)) -eq 0 ]; then e2e_key Return 2>/dev/null || true; fi
+    # Not e2e_key: the program may end between the check and the key, and that is no failure.
+    if [ $((i % 5)) -eq 0 ]; then timeout 10 xdotool key Return 2>/dev/null || true; fi
     sleep 0.2
   done
   if kill -0 "$E2E_PID" 2>/dev/null; then

@@ -146,6 +146,7 @@ case $case_name in
     e2e_settle
     e2e_expect_shot dialogue-now
     e2e_key Prior           # Page Up opens the backlog
+    e2e_wait_change "Page Up (the backlog)"
     e2e_settle
     e2e_matches dialogue-now && e2e_fail "Page Up did not open the backlog"
     e2e_key Down            # on the newest page Down closes it
