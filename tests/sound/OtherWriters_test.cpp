@@ -136,14 +136,19 @@ TEST(OtherWriters, TheirSoundsLoadAndDecodeAsIndependentDecodersHearThem) {
         EXPECT_TRUE(Contents(manager->GetRowBuffer(7, 1)) == expected);
       }
 
-      // The music stream: what the first quarter of its buffer holds after Play.
+      // The music stream: the first quarter of its buffer after Play holds the piece and,
+      // looping, the piece again from its first sample.
       if (w.streams) {
         files.music["PIECE"] = file;
         ASSERT_TRUE(stream->Open(nullptr, "piece"));
         stream->Play(0, 1);
-        std::vector<uint8_t> head = Contents(stream->GetChannelBuffer(stream->GetCurrentIndex()));
-        ASSERT_GE(head.size(), expected.size());
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), head.begin()));
+        std::vector<uint8_t> buffer =
+            Contents(stream->GetChannelBuffer(stream->GetCurrentIndex()));
+        std::vector<uint8_t> looped;
+        while (looped.size() < buffer.size() / 4)
+          looped.insert(looped.end(), expected.begin(), expected.end());
+        looped.resize(buffer.size() / 4);
+        EXPECT_TRUE(std::equal(looped.begin(), looped.end(), buffer.begin()));
         stream->Stop(0);
       }
     }
