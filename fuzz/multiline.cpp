@@ -7,24 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Font.h"
+#include "BlankGlyphs.h"
 #include "text/MessageWindow.h"
 #include "text/MessageWindowHost.h"
 
 namespace {
-
-// Glyphs without ink that advance by half the font height a byte.
-class BlankGlyphs : public CGlyphRasterizer {
- public:
-  const GlyphImage* RenderGlyph(const FontRequest&, const char*, int32_t) override { return &m_glyph; }
-  bool MeasureText(const FontRequest& font, const char*, int32_t byteCount, int32_t& cx,
-                   int32_t& cy) override {
-    cx = byteCount * font.height / 2;
-    cy = font.height;
-    return true;
-  }
-  GlyphImage m_glyph;
-};
 
 class FuzzHost : public CMessageWindowHost {
  public:
@@ -56,12 +43,7 @@ std::vector<std::vector<uint8_t>> CutStreams(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static BlankGlyphs* glyphs = [] {
-    auto* g = new BlankGlyphs;
-    SetGlyphRasterizer(g);
-    return g;
-  }();
-  (void)glyphs;
+  InstallBlankGlyphs();
   if (size < 2 || size > 2048) return 0;
   FuzzHost host;
   host.m_ctrl = data[0] & 1;

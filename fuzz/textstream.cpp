@@ -6,24 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Font.h"
+#include "BlankGlyphs.h"
 #include "text/MessageWindow.h"
 #include "text/MessageWindowHost.h"
 
 namespace {
-
-// Glyphs without ink, so the fuzzer spends its time in the reader, not in a font.
-class BlankGlyphs : public CGlyphRasterizer {
- public:
-  const GlyphImage* RenderGlyph(const FontRequest&, const char*, int32_t) override { return &m_glyph; }
-  bool MeasureText(const FontRequest& font, const char*, int32_t byteCount, int32_t& cx,
-                   int32_t& cy) override {
-    cx = byteCount * font.height / 2;
-    cy = font.height;
-    return true;
-  }
-  GlyphImage m_glyph;
-};
 
 class FuzzHost : public CMessageWindowHost {
  public:
@@ -50,12 +37,7 @@ class FuzzHost : public CMessageWindowHost {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static BlankGlyphs* glyphs = [] {
-    auto* g = new BlankGlyphs;
-    SetGlyphRasterizer(g);
-    return g;
-  }();
-  (void)glyphs;
+  InstallBlankGlyphs();
   if (size < 1 || size > 1024) return 0;
   FuzzHost host;
   host.m_ctrl = data[0] & 1;

@@ -471,7 +471,14 @@ std::unique_ptr<CDibSurface> CDisplay::CaptureScreen() {
   auto capture = std::make_unique<CDibSurface>();
   if (!capture->Create32Bit(w, h)) return nullptr;
   capture->Fill(0, 0, 0, 0);
-  if (shown) capture->Blit({0, 0}, *shown, {0, 0, shown->GetWidth(), shown->GetHeight()});
+  if (m_scrollBox && m_scrollBox->m_boxActive) {
+    // The scroll box on screen: only its view, where the window shows it.
+    const CScrollBox& b = *m_scrollBox;
+    if (const CDibSurface* slot = GetVram(b.m_boxSlot))
+      capture->Blit({b.m_boxRect.left + m_originX, b.m_boxRect.top + m_originY}, *slot, b.m_boxView);
+  } else if (shown) {
+    capture->Blit({0, 0}, *shown, {0, 0, shown->GetWidth(), shown->GetHeight()});
+  }
   m_messageWindow->Compose(*capture, {0, 0}, {0, 0, w, h});
   return capture;
 }

@@ -13,6 +13,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 #include "script/ScriptEngine.h"
+#include "tests/support/InputEvents.h"
 #include "tests/support/MessageWindowFake.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/QsxAssembler.h"
@@ -20,23 +21,7 @@
 namespace {
 
 PlatformEvent Button(PlatformEventType type, MouseButton b, PlatformPoint p = {100, 100}) {
-  PlatformEvent e;
-  e.type = type;
-  e.button = b;
-  e.point = p;
-  // The flags of a press carry its button, those of a release do not.
-  uint32_t own = b == MouseButton::Left ? kMkLButton : b == MouseButton::Right ? kMkRButton : kMkMButton;
-  if (type != PlatformEventType::ButtonUp) e.keyFlags = own;
-  return e;
-}
-
-PlatformEvent Key(PlatformEventType type, uint32_t vk, uint32_t flags = 0) {
-  PlatformEvent e;
-  e.type = type;
-  e.vk = vk;
-  e.repeat = 1;
-  e.keyFlags = flags;
-  return e;
+  return MouseEvent(type, p, b);
 }
 
 constexpr auto kDown = PlatformEventType::ButtonDown;
@@ -91,8 +76,8 @@ TEST_F(GameInputTest, WhatAdvancesAClickWait) {
   } cases[] = {
       {"a quick click: press and release in one batch", {Button(kDown, MouseButton::Left), Button(kUp, MouseButton::Left)}, true},
       {"a press whose event does not carry the button", {[] { auto e = Button(kDown, MouseButton::Left); e.keyFlags = 0; return e; }(), Button(kUp, MouseButton::Left)}, false},
-      {"Enter", {Key(kKeyDown, VK_RETURN), Key(kKeyUp, VK_RETURN)}, true},
-      {"Alt+Enter toggles full screen instead", {Key(PlatformEventType::SysKeyDown, VK_RETURN, 0x2000), Key(PlatformEventType::SysKeyUp, VK_RETURN, 0x2000)}, false},
+      {"Enter", {KeyEvent(kKeyDown, VK_RETURN), KeyEvent(kKeyUp, VK_RETURN)}, true},
+      {"Alt+Enter toggles full screen instead", {KeyEvent(PlatformEventType::SysKeyDown, VK_RETURN, 0x2000), KeyEvent(PlatformEventType::SysKeyUp, VK_RETURN, 0x2000)}, false},
       {"the right button", {Button(kDown, MouseButton::Right), Button(kUp, MouseButton::Right)}, false},
       {"a press alone", {Button(kDown, MouseButton::Left)}, false},
   };
@@ -110,11 +95,11 @@ TEST_F(GameInputTest, WhatAdvancesAClickWait) {
 TEST_F(GameInputTest, AltEnterDuringAWaitTogglesFullScreenOnly) {
   StartGame();
   uint8_t before = g_theApp.m_fullScreen;
-  Batch({Key(PlatformEventType::SysKeyDown, VK_RETURN, 0x2000)});
+  Batch({KeyEvent(PlatformEventType::SysKeyDown, VK_RETURN, 0x2000)});
   EXPECT_NE(g_theApp.m_fullScreen, before);
-  Batch({Key(PlatformEventType::SysKeyUp, VK_RETURN, 0x2000), Key(kKeyUp, VK_MENU)});
+  Batch({KeyEvent(PlatformEventType::SysKeyUp, VK_RETURN, 0x2000), KeyEvent(kKeyUp, VK_MENU)});
   EXPECT_FALSE(Advanced());
-  Batch({Key(kKeyDown, VK_RETURN), Key(kKeyUp, VK_RETURN)});
+  Batch({KeyEvent(kKeyDown, VK_RETURN), KeyEvent(kKeyUp, VK_RETURN)});
   EXPECT_TRUE(Advanced());
 }
 
@@ -134,18 +119,18 @@ TEST_F(GameInputTest, AClickOnAHiddenWindowBringsItBackWithoutAdvancing) {
 
 TEST_F(GameInputTest, EnterIsAClickAtTheCentreAndItsReleaseAClickAnywhere) {
   StartGame();
-  Batch({Key(kKeyDown, VK_RETURN)});
+  Batch({KeyEvent(kKeyDown, VK_RETURN)});
   EXPECT_TRUE(Called("LButtonDown(1,400:300)"));
   EXPECT_TRUE(Called("KeyDown(13)"));
   EXPECT_FALSE(Advanced());
-  Batch({Key(kKeyUp, VK_RETURN)});
+  Batch({KeyEvent(kKeyUp, VK_RETURN)});
   EXPECT_TRUE(Called("LButtonUp(0,-1:-1)"));
   EXPECT_TRUE(Advanced());
 }
 
 TEST_F(GameInputTest, CtrlSkipsWhileHeldAndStopsWhenLetGo) {
   StartGame("WaitClick u8:1 u32:0\nset u16:1 v:1\nWaitClick u8:1 u32:0\nset u16:2 v:1");
-  Batch({Key(kKeyDown, VK_CONTROL)});
+  Batch({KeyEvent(kKeyDown, VK_CONTROL)});
   EXPECT_TRUE(Engine().m_ctrlSkip);
   Passes(3);
   EXPECT_EQ(Engine().GetVars()->Get(2), 1);  // both waits skipped
@@ -154,9 +139,9 @@ TEST_F(GameInputTest, CtrlSkipsWhileHeldAndStopsWhenLetGo) {
   Passes(1);
   EXPECT_FALSE(Engine().m_ctrlSkip);
   // Shift: read-text skip while held.
-  Batch({Key(kKeyDown, VK_SHIFT)});
+  Batch({KeyEvent(kKeyDown, VK_SHIFT)});
   EXPECT_TRUE(Engine().m_shiftSkip);
-  Batch({Key(kKeyUp, VK_SHIFT)});
+  Batch({KeyEvent(kKeyUp, VK_SHIFT)});
   EXPECT_FALSE(Engine().m_shiftSkip);
 }
 
@@ -257,9 +242,9 @@ TEST_F(GameInputTest, WheelAndKeysOpenTheBacklogOnlyAwayFromThePlayerWithTwoPage
       {"wheel towards", [] { PlatformEvent e; e.type = PlatformEventType::MouseWheel; e.wheelDelta = -120; return e; }(), true, 1, false},
       {"wheel away, one page", [] { PlatformEvent e; e.type = PlatformEventType::MouseWheel; e.wheelDelta = 120; return e; }(), false, 1, false},
       {"wheel away, not allowed", [] { PlatformEvent e; e.type = PlatformEventType::MouseWheel; e.wheelDelta = 120; return e; }(), true, 0, false},
-      {"Page Up", Key(kKeyUp, VK_PRIOR), true, 1, true},
-      {"Home", Key(kKeyUp, VK_HOME), true, 1, true},
-      {"Page Down", Key(kKeyUp, VK_NEXT), true, 1, false},
+      {"Page Up", KeyEvent(kKeyUp, VK_PRIOR), true, 1, true},
+      {"Home", KeyEvent(kKeyUp, VK_HOME), true, 1, true},
+      {"Page Down", KeyEvent(kKeyUp, VK_NEXT), true, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

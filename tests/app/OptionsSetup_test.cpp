@@ -6,45 +6,28 @@
 #include "app/MainWnd.h"
 #include "files/SaveFile.h"
 #include "platform/VirtualKeys.h"
+#include "tests/support/InputEvents.h"
 #include "tests/support/ShellFixture.h"
 #include "tools/lib/SlotScreenPictures.h"
 
 namespace {
 
-PlatformEvent Mouse(PlatformEventType type, PlatformPoint p) {
-  PlatformEvent e;
-  e.type = type;
-  e.button = MouseButton::Left;
-  e.point = p;
-  // A press carries its button as down.
-  if (type == PlatformEventType::ButtonDown) e.keyFlags = kMkLButton;
-  return e;
-}
-
-PlatformEvent Key(PlatformEventType type, uint32_t vk) {
-  PlatformEvent e;
-  e.type = type;
-  e.vk = vk;
-  e.repeat = 1;
-  return e;
-}
-
 class OptionsSetupTest : public ShellTest {
  protected:
   void MoveTo(PlatformPoint p) {
     m_backend.SetCursorPosition(p);
-    Deliver(Mouse(PlatformEventType::MouseMove, p));
+    Deliver(MouseEvent(PlatformEventType::MouseMove, p));
   }
   void Click(PlatformPoint p) {
     MoveTo(p);
     m_backend.SetKeyDown(VK_LBUTTON, true);
-    Deliver(Mouse(PlatformEventType::ButtonDown, p));
+    Deliver(MouseEvent(PlatformEventType::ButtonDown, p));
     m_backend.SetKeyDown(VK_LBUTTON, false);
-    Deliver(Mouse(PlatformEventType::ButtonUp, p));
+    Deliver(MouseEvent(PlatformEventType::ButtonUp, p));
   }
   void Press(uint32_t vk) {
-    Deliver(Key(PlatformEventType::KeyDown, vk));
-    Deliver(Key(PlatformEventType::KeyUp, vk));
+    Deliver(KeyEvent(PlatformEventType::KeyDown, vk));
+    Deliver(KeyEvent(PlatformEventType::KeyUp, vk));
   }
 };
 

@@ -12,6 +12,7 @@
 #include "screens/SystemScreenManager.h"
 #include "sound/Mixer.h"
 #include "tests/support/CdMixerFakes.h"
+#include "tests/support/InputEvents.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/SoundFixtures.h"
 #include "ui/SystemScreen.h"
@@ -51,24 +52,6 @@ class CWindowTestScreen : public CSystemScreen {
   }
   std::vector<int32_t> m_activated;
 };
-
-PlatformEvent Mouse(PlatformEventType type, PlatformPoint p, MouseButton b = MouseButton::Left) {
-  PlatformEvent e;
-  e.type = type;
-  e.button = b;
-  e.point = p;
-  // A press carries its button as down.
-  if (type == PlatformEventType::ButtonDown && b == MouseButton::Left) e.keyFlags = kMkLButton;
-  return e;
-}
-
-PlatformEvent Key(PlatformEventType type, uint32_t vk) {
-  PlatformEvent e;
-  e.type = type;
-  e.vk = vk;
-  e.repeat = 1;
-  return e;
-}
 
 uint32_t CanvasPixel(int32_t x, int32_t y) {
   const uint8_t* p = g_mainWnd->GetCanvasPixels() + static_cast<size_t>(y) * g_mainWnd->GetCanvasPitch() + x * 4;
@@ -110,7 +93,7 @@ TEST_F(ShellTest, AScreenTakesTheWindowsInputAndPaintingUntilItCloses) {
   // A move over the button reaches the screen, which draws into the capture; the repaint shows it.
   const PlatformPoint inside{350, 230};
   m_backend.SetCursorPosition(inside);
-  Deliver(Mouse(PlatformEventType::MouseMove, inside));
+  Deliver(MouseEvent(PlatformEventType::MouseMove, inside));
   EXPECT_EQ(screen->m_hover, 4);
   EXPECT_EQ(CanvasPixel(350, 230), 0xFF0000u);
   // The game's own drawing no longer reaches the window while the screen is open.
@@ -123,16 +106,16 @@ TEST_F(ShellTest, AScreenTakesTheWindowsInputAndPaintingUntilItCloses) {
 
   // Keys go to the screen: Esc activates the key button (none).
   m_backend.SetKeyDown(VK_ESCAPE, true);
-  Deliver(Key(PlatformEventType::KeyDown, VK_ESCAPE));
-  Deliver(Key(PlatformEventType::KeyUp, VK_ESCAPE));
+  Deliver(KeyEvent(PlatformEventType::KeyDown, VK_ESCAPE));
+  Deliver(KeyEvent(PlatformEventType::KeyUp, VK_ESCAPE));
   EXPECT_EQ(screen->m_activated, (std::vector<int32_t>{kNoButton}));
   EXPECT_TRUE(g_input->IsReleased(VK_ESCAPE));  // the input state still sees every key
 
   // A press on the button closes the screen: the closing frame, then the game is given back.
   m_backend.SetKeyDown(VK_LBUTTON, true);
-  Deliver(Mouse(PlatformEventType::ButtonDown, inside));
+  Deliver(MouseEvent(PlatformEventType::ButtonDown, inside));
   m_backend.SetKeyDown(VK_LBUTTON, false);
-  Deliver(Mouse(PlatformEventType::ButtonUp, inside));
+  Deliver(MouseEvent(PlatformEventType::ButtonUp, inside));
   EXPECT_EQ(screen->m_phase, CSystemScreen::kPhaseClosing);
   g_mainWnd->TickFrame(now += 17);
   EXPECT_FALSE(g_mainWnd->IsAnyScreenOpen());

@@ -207,6 +207,29 @@ TEST_F(DisplayEffectsTest, ScrollBoxShowsItsViewAndCommitsAtTheEnd) {
   EXPECT_EQ(m_display->GetScrollBox().m_boxActive, 0);
 }
 
+// While a scroll box is on screen a capture holds only the box's view, placed where the window
+// shows it (the box corner plus the view origin); the rest is transparent black.
+TEST_F(DisplayEffectsTest, CaptureDuringAScrollBoxHoldsOnlyTheBoxView) {
+  ASSERT_EQ(m_display->SetupVram(5, 1600, 600), 1);
+  m_display->FillVram(5, 0, 0, 200);
+  m_display->FillRectVram(5, 255, 255, 0, 150, 0, 50, 600, 0);
+  m_display->ShowVram(0, 30, 20);
+  SurfaceRect limit{0, 0, 1600, 600}, box{100, 100, 300, 300};
+  SurfacePoint start{0, 0};
+  ASSERT_TRUE(m_display->StartScrollBox(5, 5, &limit, &box, &start, &start, 1000));
+  auto cap = m_display->CaptureScreen();
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(DisplayPixel(*cap, 130, 120), 0x0000C8u);
+  EXPECT_EQ(DisplayPixel(*cap, 280, 120), 0xFFFF00u);
+  EXPECT_EQ(DisplayPixel(*cap, 329, 319), 0xFFFF00u);
+  EXPECT_EQ(DisplayPixel(*cap, 330, 320), 0u);
+  EXPECT_EQ(DisplayPixel(*cap, 5, 5), 0u);
+  m_display->ScrollBoxClick();
+  cap = m_display->CaptureScreen();
+  ASSERT_NE(cap, nullptr);
+  EXPECT_EQ(DisplayPixel(*cap, 5, 5), 0x00005Au);
+}
+
 TEST_F(DisplayEffectsTest, FramesGoStraightToTheWindowAndEventsWaitInTheQueue) {
   PlatformEvent click{};
   click.type = PlatformEventType::MouseMove;

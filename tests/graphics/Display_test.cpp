@@ -298,6 +298,11 @@ TEST_F(DisplayTest, ThumbnailOfAKnownPicture) {
   m_display.MakeThumbnail(out, -1);
   EXPECT_EQ(out[0], 0x0C);
   EXPECT_EQ(out[kThumbnailSize - 1], 0x0A);
+  // A name whose picture cannot be had gives the slot's thumbnail, not a black one.
+  m_host.m_shownImageName = "gone.pxq";
+  m_display.MakeThumbnail(out, -1);
+  EXPECT_EQ(out[(41 * kThumbnailWidth + 57) * 3], 57);
+  EXPECT_EQ(out[(41 * kThumbnailWidth + 57) * 3 + 2], 57 + 41);
 }
 
 TEST_F(DisplayTest, CaptureCoversTheShownSlotAndTheMessageWindow) {

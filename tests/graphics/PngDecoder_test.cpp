@@ -38,6 +38,7 @@ struct PngCase {
   int colorType;
   int bitDepth;
   bool interlaced;
+  bool kept = false;  // the ancillary chunks ImageMagick writes by default are kept
 };
 
 TEST(PngDecoder, MatchesImageMagickPixelForPixel) {
@@ -48,10 +49,13 @@ TEST(PngDecoder, MatchesImageMagickPixelForPixel) {
       {0, 1, false}, {0, 2, false}, {0, 4, true}, {0, 8, false}, {0, 16, true}, {2, 8, false},
       {2, 8, true},  {2, 16, false}, {4, 8, false}, {4, 16, true}, {6, 8, false}, {6, 8, true},
       {6, 16, false},
+      // As ImageMagick writes them unasked: gamma, chromaticities, background, time and text
+      // chunks, none of which may change a pixel.
+      {2, 16, false, true}, {6, 16, true, true}, {0, 8, false, true}, {4, 8, true, true},
   };
   for (const PngCase& c : cases) {
     std::string name = dir + "/t" + std::to_string(c.colorType) + "_" + std::to_string(c.bitDepth) +
-                       (c.interlaced ? "i" : "") + ".png";
+                       (c.interlaced ? "i" : "") + (c.kept ? "k" : "") + ".png";
     bool alpha = c.colorType & 4;
     bool gray = !(c.colorType & 2);
     // A picture with colour (or grey) gradients, and an alpha ramp where the type has alpha.
@@ -61,7 +65,7 @@ TEST(PngDecoder, MatchesImageMagickPixelForPixel) {
                        (alpha ? "\\( -size 37x23 gradient:white-black -rotate 0 \\) -alpha off "
                                 "-compose CopyOpacity -composite "
                               : "-alpha off ") +
-                       "-strip -define png:color-type=" + std::to_string(c.colorType) +
+                       std::string(c.kept ? "" : "-strip ") + "-define png:color-type=" + std::to_string(c.colorType) +
                        " -define png:bit-depth=" + std::to_string(c.bitDepth) +
                        (c.interlaced ? " -interlace PNG " : " -interlace none ") + name;
     ASSERT_EQ(std::system(make.c_str()), 0) << make;

@@ -125,4 +125,41 @@ TEST(PxmDecoder, RefusesOtherKindsAndDamagedFiles) {
   EXPECT_FALSE(decoder.LoadTaggedImage(big.data(), big.size()));
 }
 
+// A file made byte by byte as the layout gives it, with every field the decoder does not read
+// filled with noise and a body of plain literals: only tag, sizes, palette colours and body count.
+TEST(PxmDecoder, ReadsOnlyTheFieldsTheLayoutGives) {
+  const int32_t width = 5, height = -3, stride = 8;
+  std::vector<uint8_t> file;
+  for (char c : {'2', '5', '6', 'G'}) file.push_back(static_cast<uint8_t>(~c));
+  file.resize(1072, 0xCC);  // header size, other header fields, palette, the unread word
+  PutU32(file, 8, static_cast<uint32_t>(width));
+  PutU32(file, 12, static_cast<uint32_t>(height));
+  for (int i = 0; i < 256; ++i) {
+    file[44 + i * 4] = static_cast<uint8_t>(i);
+    file[44 + i * 4 + 1] = static_cast<uint8_t>(255 - i);
+    file[44 + i * 4 + 2] = static_cast<uint8_t>(i * 7);
+    file[44 + i * 4 + 3] = 0x77;
+  }
+  std::vector<uint8_t> pixels(stride * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 11 + 1);
+  for (size_t i = 0; i < pixels.size(); i += 8) {  // a flag byte of eight literals, then them
+    file.push_back(0xFF);
+    file.insert(file.end(), pixels.begin() + i, pixels.begin() + i + 8);
+  }
+  file.insert(file.end(), {0x00, 0x12, 0x34});  // bytes after the picture are not read
+
+  CImageDecoder decoder;
+  auto s = decoder.LoadTaggedImage(file.data(), file.size());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetWidth(), width);
+  EXPECT_EQ(s->GetHeight(), 3);
+  EXPECT_EQ(std::vector<uint8_t>(s->GetBits(), s->GetBits() + pixels.size()), pixels);
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* c = s->GetPalette() + i * 4;
+    EXPECT_EQ((std::vector<uint8_t>{c[0], c[1], c[2]}),
+              (std::vector<uint8_t>{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                                    static_cast<uint8_t>(i * 7)}));
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // PXQ pictures through the writer and back: scrambled and plain, parts tables, damaged headers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -136,6 +137,55 @@ TEST(PxqDecoder, DamagedFilesGiveNull) {
   EXPECT_FALSE(decoder.DecodePxq(wrongSignature.data(), wrongSignature.size()));
   EXPECT_FALSE(decoder.DecodePxq(pic.png.data(), pic.png.size())) << "a plain PNG is not a PXQ";
   EXPECT_FALSE(DecodePng(good.data(), good.size())) << "a PXQ is not a plain PNG";
+}
+
+// A file laid out the way other writers may lay it out: the parts table before the PNG, padding
+// between them, bytes after the PNG, flag bits besides 0x20 and reserved bytes set. The key is
+// made here from the header alone, so the writer's own scrambling is not what is checked.
+TEST(PxqDecoder, ReadsFilesLaidOutByOtherWriters) {
+  Picture pic = MakePicture();
+  const int16_t parts[2][6] = {{10, -20, 3, 4, 30, 13}, {-1, 2, 0, 9, 33, 8}};
+  std::vector<uint8_t> file(36, 0);
+  std::memcpy(file.data(), "PXQTRAVE", 8);
+  file[9] = 0xDE;
+  file[10] = 0xAD;
+  file[11] = 0xBE;
+  PutU32(file, 12, 0x0BADF00Du);
+  PutU32(file, 16, 0xCAFEBABEu);
+  for (const auto& part : parts)
+    for (int16_t v : part) {
+      file.push_back(static_cast<uint8_t>(v));
+      file.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+    }
+  file.insert(file.end(), {1, 2, 3, 4, 5, 0xEE, 0xEE, 0xEE});  // 5 bytes of a third entry, padding
+  const size_t pngAt = file.size();
+  for (size_t i = 0; i < pic.png.size(); ++i)
+    file.push_back(static_cast<uint8_t>(pic.png[i] ^ file[12 + i % 8] ^ file[i % 8]));
+  file.insert(file.end(), 17, 0x99);
+  PutU32(file, 20, static_cast<uint32_t>(pngAt));
+  PutU32(file, 24, static_cast<uint32_t>(pic.png.size()));
+  PutU32(file, 28, 36);
+  PutU32(file, 32, 29);
+
+  CImageDecoder decoder;
+  for (uint8_t flags : {uint8_t{0xE5}, uint8_t{0xDF}}) {
+    file[8] = flags;
+    const std::vector<uint8_t> stored = file;
+    auto s = decoder.DecodePxq(file.data(), file.size());
+    ASSERT_TRUE(s) << int(flags);
+    ExpectPicture(*s, pic);
+    EXPECT_EQ(file, stored);
+    if (!(flags & 0x20)) {
+      EXPECT_EQ(s->m_partCount, 0u);
+      continue;
+    }
+    ASSERT_EQ(s->m_partCount, 2u);
+    for (int i = 0; i < 2; ++i) {
+      const ImagePartEntry& e = s->m_parts[i];
+      EXPECT_EQ((std::vector<int16_t>{e.x, e.y, e.srcX, e.srcY, e.width, e.height}),
+                std::vector<int16_t>(parts[i], parts[i] + 6));
+    }
+  }
 }
 
 }  // namespace
