@@ -76,6 +76,45 @@ TEST(ScenarioLoad, NoLabelsMeansTheBodyStartsAtTwelve) {
   EXPECT_EQ(rig.m_engine->GetBody()[0], 255);
 }
 
+TEST(ScenarioLoad, FilesLaidOutByHandLoadAndOurAssemblerWritesTheSameBytes) {
+  // Body FF 02 12 34 (a halt and two more bytes) with labels 0 and 2 and 5 message bits, stored
+  // by hand under each type word: the type word big-endian at byte 4, bytes 0-11 as they are,
+  // everything from byte 12 on scrambled.
+  struct Case {
+    uint16_t type;
+    uint8_t key;
+    std::vector<uint8_t> fromTwelve;  // label table and body as stored
+  } cases[] = {
+      {0x97D1, 0, {0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFD, 0xED, 0xCB}},
+      {0x9597, 0, {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x08, 0x48, 0xD0}},
+      {0x89CE, 0x5A, {0x58, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0xA5, 0x58, 0x48, 0x6E}},
+  };
+  const std::vector<uint8_t> body = {0xFF, 0x02, 0x12, 0x34};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.type);
+    std::vector<uint8_t> file = {20, 0, 0, 0, uint8_t(c.type >> 8), uint8_t(c.type), c.key, 0,
+                                 5, 0, 0, 0};
+    file.insert(file.end(), c.fromTwelve.begin(), c.fromTwelve.end());
+    CScriptTestRig rig;
+    rig.m_host.AddFile("H.qsx", file);
+    ASSERT_EQ(rig.m_engine->LoadScenario("H"), 1u);
+    ASSERT_EQ(rig.m_engine->GetBodySize(), body.size());
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), rig.m_engine->GetBody()));
+    ASSERT_EQ(rig.m_engine->GetLabelCount(), 2u);
+    EXPECT_EQ(rig.m_engine->GetLabelOffset(0), 2u);
+    EXPECT_EQ(rig.m_engine->GetLabelOffset(1), 0u);
+    EXPECT_EQ(rig.m_engine->GetReadSets()->GetCurrent()->byteCount, 4u);  // one word
+
+    QsxImage image;
+    image.type = c.type;
+    image.key = c.key;
+    image.messageCount = 5;
+    image.labels = {2, 0};
+    image.body = body;
+    EXPECT_EQ(EncodeQsx(image), file);
+  }
+}
+
 std::vector<uint8_t> WithHeader(uint32_t h, uint16_t type, size_t size) {
   std::vector<uint8_t> f(size, 0);
   WriteLe32(f.data(), h);
