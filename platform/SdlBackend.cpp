@@ -77,7 +77,19 @@ bool CSdlBackend::Init() {
 
 uint32_t CSdlBackend::GetTimeMs() { return SDL_GetTicks(); }
 
-void CSdlBackend::SleepMs(uint32_t ms) { SDL_Delay(ms); }
+void CSdlBackend::SleepMs(uint32_t ms) {
+  // The window's thread sleeping keeps nothing it drew off the screen: what waits is shown
+  // once it is due.
+  if (m_texture && SDL_ThreadID() == m_windowThread && m_presentPacer.IsPending()) {
+    const uint32_t due = m_presentPacer.MsUntilDue(SDL_GetTicks());
+    if (due <= ms) {
+      SDL_Delay(due);
+      ms -= due;
+      ShowPendingPicture(true);
+    }
+  }
+  SDL_Delay(ms);
+}
 
 uint32_t CSdlBackend::TimerThunk(uint32_t, void* param) {
   uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param));
@@ -172,6 +184,7 @@ bool CSdlBackend::CreateNativeWindow(const NativeWindowParams& params) {
   if (params.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string caption = SjisToUtf8(params.captionSjis);
   m_window = SDL_CreateWindow(caption.c_str(), params.x, params.y, kClientWidth, kClientHeight, flags);
+  m_windowThread = SDL_ThreadID();
   if (!m_window) {
     std::fprintf(stderr, "quorvane: cannot open the window: %s\n", SDL_GetError());
     return false;
@@ -203,6 +216,7 @@ void CSdlBackend::DestroyNativeWindow() {
   m_texture = nullptr;
   m_renderer = nullptr;
   m_window = nullptr;
+  m_presentPacer.Clear();
 }
 
 void CSdlBackend::SetWindowCaption(const std::string& captionSjis) {
@@ -284,10 +298,27 @@ void CSdlBackend::PresentTexture() {
 
 void CSdlBackend::PresentCanvas(const uint8_t* pixels, int32_t pitch, const PlatformRect& rect) {
   if (!m_texture || rect.IsEmpty()) return;
-  SDL_Rect r{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-  SDL_UpdateTexture(m_texture, &r, pixels + static_cast<size_t>(rect.top) * pitch + static_cast<size_t>(rect.left) * 4,
+  // The screen gets the changes at the pacer's rate.
+  if (m_presentPacer.OnChanged(pixels, pitch, rect, SDL_GetTicks())) ShowChangedPicture();
+}
+
+void CSdlBackend::ShowChangedPicture() {
+  PlatformRect changed = m_presentPacer.TakeChanged();
+  if (!m_texture || changed.IsEmpty()) return;
+  SDL_Rect r{changed.left, changed.top, changed.Width(), changed.Height()};
+  const int32_t pitch = m_presentPacer.GetPitch();
+  SDL_UpdateTexture(m_texture, &r,
+                    m_presentPacer.GetPixels() + static_cast<size_t>(changed.top) * pitch +
+                        static_cast<size_t>(changed.left) * 4,
                     pitch);
   PresentTexture();
+  m_presentPacer.OnShown(SDL_GetTicks());
+}
+
+void CSdlBackend::ShowPendingPicture(bool force) {
+  // Only the window's thread talks to the renderer.
+  if (!m_texture || SDL_ThreadID() != m_windowThread) return;
+  if (m_presentPacer.TakeDue(SDL_GetTicks(), force)) ShowChangedPicture();
 }
 
 bool CSdlBackend::PollEvent(PlatformEvent& event) {
@@ -299,6 +330,7 @@ bool CSdlBackend::PollEvent(PlatformEvent& event) {
       SDL_RaiseWindow(m_window);
     }
   }
+  ShowPendingPicture(false);
   SDL_Event e;
   while (m_pending.empty() && SDL_PollEvent(&e)) Translate(e);
   if (m_pending.empty()) return false;
@@ -308,6 +340,8 @@ bool CSdlBackend::PollEvent(PlatformEvent& event) {
 }
 
 bool CSdlBackend::HasPendingEvent() {
+  // Also while events wait undispatched (a click during an effect).
+  ShowPendingPicture(false);
   // A raise request from another copy brings no event of its own.
   if (!m_pending.empty() || s_frontRequested) return true;
   if (!m_initialised) return false;
@@ -329,6 +363,8 @@ bool CSdlBackend::IsClosePending() {
 bool CSdlBackend::WaitForEvent(uint32_t timeoutMs) {
   if (!m_initialised) return false;
   if (!m_pending.empty()) return true;
+  // Nothing that was drawn waits on the screen while the game waits.
+  ShowPendingPicture(true);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
   return true;
 }
@@ -429,6 +465,7 @@ IconHandle CSdlBackend::LoadIconFile(const std::string& path, int32_t size) {
 }
 
 int32_t CSdlBackend::ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, uint32_t flags) {
+  ShowPendingPicture(true);
   std::string text = SjisToUtf8(textSjis);
   std::string caption = SjisToUtf8(captionSjis);
   bool yesNo = (flags & 0x0F) == kMbYesNo;

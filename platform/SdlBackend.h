@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/PlatformBackend.h"
+#include "platform/PresentPacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -77,6 +78,10 @@ class CSdlBackend : public CPlatformBackend {
   uint32_t CurrentKeyFlags();
   PlatformPoint ToClient(int32_t windowX, int32_t windowY);
   void PresentTexture();
+  // Puts the changes the pacer gathered into the texture and shows it.
+  void ShowChangedPicture();
+  // Shows the changes when they wait and are due (force: whatever their age).
+  void ShowPendingPicture(bool force);
   static uint32_t TimerThunk(uint32_t interval, void* param);
 
   bool m_initialised = false;
@@ -86,6 +91,8 @@ class CSdlBackend : public CPlatformBackend {
   bool m_topMost = false;
   uint32_t m_wakeEvent = 0;
   std::deque<PlatformEvent> m_pending;
+  CPresentPacer m_presentPacer;
+  unsigned long m_windowThread = 0;  // the thread that made the window (the only one drawing)
 
   std::mutex m_timerLock;
   uint32_t m_nextTimerId = 1;

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "graphics/RuleTransition.h"
 #include "tests/support/EffectFakeScreen.h"
@@ -50,6 +54,29 @@ TEST_F(RuleTest, MaskIsReadBottomUpAndScaledToTheScreen) {
   EXPECT_EQ(mask[0], 0);
   EXPECT_EQ(mask[799], 4);
   EXPECT_EQ(mask[599 * 800 + 160], 21);
+}
+
+// A grey mask as another program writes it: ffmpeg's 8-bit bitmap with its grey palette and its
+// rows bottom first (a width of 40 needs no row padding).
+TEST_F(RuleTest, ReadsTheGreyBitmapFfmpegWrites) {
+  if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  const std::string dir = ::testing::TempDir();
+  const std::string raw = dir + "qv_rule_grey.raw", bmp = dir + "qv_rule_grey.bmp";
+  auto value = [](int32_t x, int32_t y) { return static_cast<uint8_t>(x * 5 + y * 3 + 1); };
+  {
+    std::ofstream out(raw, std::ios::binary);
+    for (int32_t y = 0; y < 30; ++y)
+      for (int32_t x = 0; x < 40; ++x) out.put(static_cast<char>(value(x, y)));
+  }
+  const std::string cmd = "ffmpeg -loglevel error -y -f rawvideo -pix_fmt gray -s 40x30 -i " + raw +
+                          " -frames:v 1 -pix_fmt gray " + bmp;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(bmp, std::ios::binary);
+  std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<uint8_t> mask;
+  ASSERT_TRUE(LoadRuleMask(file.data(), file.size(), mask));
+  for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}, {410, 333}})
+    EXPECT_EQ(mask[size_t(y) * 800 + x], value(x / 20, y / 20)) << x << "," << y;
 }
 
 TEST_F(RuleTest, MasksThatDoNotCoverTheirSizeAreRefused) {
