@@ -1,11 +1,13 @@
 // The idle handler: one pass of the frame loop per call while the application is active.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/GameApp.h"
 #include "app/GameClock.h"
 #include "app/InputState.h"
 #include "app/MainWnd.h"
 #include "graphics/Display.h"
+#include "platform/AudioBuffer.h"
 #include "platform/PlatformBackend.h"
 #include "script/ScriptEngine.h"
 #include "platform/VirtualKeys.h"
@@ -74,6 +76,37 @@ bool IsAutoWaitPastItsTime(CMainWnd& wnd, const CScriptEngine& engine) {
   return sound && sound->IsPlaying(CScriptEngine::kVoiceChannel);
 }
 
+// The voice instructions that stay running until the voice ends or the player clicks.
+constexpr int32_t kOpPlayVoice = 119;
+constexpr int32_t kOpWaitVoice = 122;
+
+bool IsWaitingForVoice(const CScriptEngine& engine) {
+  return (engine.GetState() == kOpPlayVoice || engine.GetState() == kOpWaitVoice) &&
+         engine.GetVoiceState() == 2;
+}
+
+// Milliseconds until the voice on its channel has played to its end, rounded down but at
+// least 1, so a sleep bounded by it wakes no later than the end; false when no voice plays.
+bool GetVoiceTimeLeft(CMainWnd& wnd, uint32_t& left) {
+  const int channel = CScriptEngine::kVoiceChannel;
+  CSoundManager* sound = wnd.GetSoundManager();
+  if (!sound || !sound->IsPlaying(channel)) return false;
+  // The channel's own rows, or else the voice player's buffer (as the play position reads).
+  CAudioBuffer* buffer = sound->GetRowBuffer(channel, int(sound->GetCurrentRow(channel)));
+  if (!buffer || !(buffer->GetStatus() & kAudioStatusPlaying))
+    buffer = sound->GetVoicePlayer() ? sound->GetVoicePlayer()->GetBuffer() : nullptr;
+  left = UINT32_MAX;  // a voice whose end cannot be told: only the step bounds the sleep
+  if (!buffer || (buffer->GetStatus() & kAudioStatusLooping)) return true;
+  const uint32_t perSecond = buffer->GetFormat().avgBytesPerSec;
+  if (perSecond == 0) return true;
+  uint32_t play = 0;
+  buffer->GetCurrentPosition(&play, nullptr);
+  const uint32_t size = buffer->GetSize();
+  const uint64_t ms = size > play ? uint64_t{size - play} * 1000 / perSecond : 0;
+  left = uint32_t(std::clamp<uint64_t>(ms, 1, UINT32_MAX));
+  return true;
+}
+
 // A message being typed: the message window ends the instruction when its text is typed.
 bool IsTypingMessage(CMainWnd& wnd, const CScriptEngine& engine) {
   return (engine.GetState() == kOpMessage || engine.GetState() == kOpTextWithoutVoice) &&
@@ -81,9 +114,9 @@ bool IsTypingMessage(CMainWnd& wnd, const CScriptEngine& engine) {
 }
 
 // While the game only waits (a click wait, a timed wait, a pick, a screen waiting for input, a
-// halt, a message typed) and nothing animates, the loop may sleep until the next 17 ms step,
-// the wait's due time or the next character's, whichever comes first; an event wakes it
-// earlier. 0: the next pass follows at once.
+// halt, a message typed, a voice to end) and nothing animates, the loop may sleep until the
+// next 17 ms step, the wait's due time, the next character's or the voice's end, whichever
+// comes first; an event wakes it earlier. 0: the next pass follows at once.
 uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   CScriptEngine* engine = wnd.m_scriptEngine;
   if (!engine || engine->IsStopped() || !wnd.IsVisibleAndNotMinimized()) return 0;
@@ -95,7 +128,7 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
     windowIdle = wnd.m_display ? wnd.m_display->MsgWndGetIdleTime(windowIdle) : 0;
     if (windowIdle == 0) return 0;
   } else if (!engine->IsInEngineWait() && engine->GetState() != 255 &&
-             !IsWaitingForPlayer(wnd, *engine)) {
+             !IsWaitingForPlayer(wnd, *engine) && !IsWaitingForVoice(*engine)) {
     return 0;
   } else if (engine->m_waitArmed && g_input && !g_input->IsPressed(VK_LBUTTON) &&
              (engine->GetState() == CScriptEngine::kStateClickWait ||
@@ -112,13 +145,24 @@ uint32_t IdleSleepTime(const CGameApp& app, CMainWnd& wnd, uint32_t now) {
   // The step runs once more than 17 ms have passed.
   uint32_t sleep = std::min(18 - since, windowIdle);
   uint32_t due = 0;
+  bool voiceEndsIt = false;  // the wait ends with the voice
   if (!screenOpen && engine->GetWaitDueTime(due)) {
     int32_t left = static_cast<int32_t>(due - now);
     if (left <= 0) {
       if (!IsAutoWaitPastItsTime(wnd, *engine)) return 0;  // the next pass ends the wait
+      voiceEndsIt = true;
     } else if (uint32_t(left) < sleep) {
       sleep = uint32_t(left);
     }
+  } else if (!screenOpen && IsWaitingForVoice(*engine)) {
+    voiceEndsIt = true;
+  }
+  if (voiceEndsIt) {
+    // Wake when the voice ends, so that its wait ends when it would without the sleep; a
+    // voice already silent is seen by the next pass's tick.
+    uint32_t left = 0;
+    if (GetVoiceTimeLeft(wnd, left)) sleep = std::min(sleep, left);
+    else if (IsWaitingForVoice(*engine)) return 0;
   }
   return sleep;
 }

@@ -162,8 +162,12 @@ void CMainWndScriptDisplay::TransitionWithMedia(const ScriptTransition& t, bool 
                                                 int32_t track) {
   (void)loop;
   (void)track;
-  // The engine has started the music's fade (in or out) and closes the CD after a fade-out.
+  // The engine has started the music's fade (in or out).
   Transition(t);
+  // After a fade-out the CD is closed as soon as the picture is done: only the stream's
+  // fade-out is waited for.
+  if (!fadeIn)
+    if (CCdAudio* cd = m_window.GetCdAudio()) cd->StopAndClose();
   // The frame tick keeps the fade going until it is over, on this thread. A hidden window does
   // not tick, so the fade could not end: then it is left to the normal frame loop.
   CPlatformBackend* p = GetPlatform();

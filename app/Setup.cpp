@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/GameApp.h"
+#include "platform/FilePath.h"
 #include "platform/IniFile.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ShiftJis.h"
@@ -71,7 +72,10 @@ int CGameApp::ReadSetup() {
   (void)key;
   std::string icon = ini.GetString("StartUpInfo", "ICON", "");
   m_icon = nullptr;
-  if (!icon.empty() && p) m_icon = p->LoadIconFile(ResolveLocalPath(icon), 32);
+  // The name may hold Shift-JIS and folders of any letter case, as every game file name does.
+  std::string iconPath;
+  if (!icon.empty() && p && FindHostPath(icon, &iconPath) == HostEntryKind::file)
+    m_icon = p->LoadIconFile(iconPath, 32);
   // Without an icon file the window keeps the default icon.
   m_helpFile = ini.GetString("StartUpInfo", "HELP", "");
   m_title = SjisText(kGameTitle);

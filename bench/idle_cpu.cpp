@@ -1,7 +1,7 @@
 // The process CPU time of the running game on the real clock: the whole program (SDL backend
 // on its dummy video and audio drivers, the frame loop, the script, the message window) over
-// 2 s of a game resting at a click wait below a typed message, and over 2 s of a message
-// being typed. Each run plays a small game folder made here with the project's writers in a
+// 2 s of a game resting at a click wait below a typed message, over 2 s of a message being
+// typed, and over 2 s of waiting for a line of voice to end. Each run plays a small game folder made here with the project's writers in a
 // child process, which measures its own CPU time once the game has reached the state and
 // reports it through a pipe. The counter cpu_pct is the share of one core.
 //
@@ -27,6 +27,7 @@
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
 #include "graphics/Display.h"
+#include "platform/ByteOrder.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SdlBackend.h"
 #include "script/ScriptEngine.h"
@@ -62,12 +63,40 @@ std::string TypingGame() {
   return MessageSetup() + "Message u32:1 u8:0 msg:\"" + text + "\" u8:0\nWaitClick u8:1 u32:0\nHalt\n";
 }
 
-// The game folder: the frame picture, START and the setup file (window mode, the middle text
-// speed of the options screen).
+// A line of voice longer than the span measured, waited for by the voice instruction.
+constexpr uint32_t kVoiceSeconds = 30;
+std::string VoiceWaitGame() {
+  return MessageSetup() + "LoadVoice name:\"LONG.wav\"\nPlayVoice u8:0\nHalt\n";
+}
+
+// kVoiceSeconds of quiet 16-bit mono PCM at 22050 Hz as a WAVE file.
+std::vector<uint8_t> LongVoice() {
+  const uint32_t rate = 22050, bytes = rate * 2 * kVoiceSeconds;
+  std::vector<uint8_t> out(44 + size_t(bytes));
+  std::memcpy(&out[0], "RIFF", 4);
+  WriteLe32(&out[4], 36 + bytes);
+  std::memcpy(&out[8], "WAVEfmt ", 8);
+  WriteLe32(&out[16], 16);
+  WriteLe16(&out[20], 1);  // PCM
+  WriteLe16(&out[22], 1);
+  WriteLe32(&out[24], rate);
+  WriteLe32(&out[28], rate * 2);
+  WriteLe16(&out[32], 2);
+  WriteLe16(&out[34], 16);
+  std::memcpy(&out[36], "data", 4);
+  WriteLe32(&out[40], bytes);
+  for (size_t i = 44; i + 1 < out.size(); i += 2) out[i] = uint8_t(i / 64 % 2 ? 40 : 216);
+  return out;
+}
+
+// The game folder: the frame picture, a voice, START and the setup file (window mode, voices
+// on, the middle text speed of the options screen).
 bool WriteGame(const std::string& folder, const std::string& start, std::string& error) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder + "/PXM");
   std::filesystem::create_directories(folder + "/QSX");
+  std::filesystem::create_directories(folder + "/VOICE");
+  if (!WriteBytesToFile(folder + "/VOICE/LONG.wav", LongVoice())) return error = "voice", false;
   const int32_t w = 720, h = 140;
   std::vector<uint8_t> bgra(size_t(w) * h * 4);
   for (size_t i = 0; i < bgra.size(); i += 4) {
@@ -228,5 +257,10 @@ void BM_TypingAMessage(benchmark::State& state) {
   Run(state, TypingGame(), 43);  // the message instruction runs while its text is typed
 }
 BENCHMARK(BM_TypingAMessage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WaitingForAVoice(benchmark::State& state) {
+  Run(state, VoiceWaitGame(), 119);  // the voice instruction runs until the voice has ended
+}
+BENCHMARK(BM_WaitingForAVoice)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

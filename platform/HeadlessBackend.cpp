@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/CursorFile.h"
+#include "platform/File.h"
 
 CHeadlessBackend::CHeadlessBackend() {
   m_modes = {{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}};
@@ -274,7 +275,16 @@ bool CHeadlessBackend::IsMemoryCursor(CursorHandle cursor) const {
   return it != m_cursors.end() && !it->second.system;
 }
 
-IconHandle CHeadlessBackend::LoadIconFile(const std::string&, int32_t) { return nullptr; }
+IconHandle CHeadlessBackend::LoadIconFile(const std::string& path, int32_t size) {
+  // Read and decoded as the real backend does, so that tests see which files make an icon.
+  std::vector<uint8_t> bytes;
+  if (ReadWholeRegularFile(path, 4u << 20, bytes) != WholeFileResult::kRead) return nullptr;
+  DecodedCursor decoded;
+  if (!DecodeCursorFile(bytes.data(), bytes.size(), decoded, size)) return nullptr;
+  IconHandle h = reinterpret_cast<IconHandle>(m_nextCursor);
+  m_nextCursor += 0x10;
+  return h;
+}
 
 int32_t CHeadlessBackend::ShowMessageBox(const std::string& textSjis, const std::string& captionSjis,
                                          uint32_t flags) {

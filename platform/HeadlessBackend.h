@@ -68,6 +68,8 @@ class CHeadlessBackend : public CPlatformBackend {
   SystemCursor SystemCursorKind(CursorHandle cursor) const;
   bool IsMemoryCursor(CursorHandle cursor) const;
   bool HasCursorClip() const { return m_hasClip; }
+  // The window's icon (null: the default one); icons are decoded from their files for real.
+  IconHandle WindowIcon() const { return m_icon; }
   PlatformRect CursorClip() const { return m_clip; }
   uint32_t FullScreenChanges() const { return m_fullScreenChanges; }
   uint32_t NativeWindowsCreated() const { return m_windowsCreated; }

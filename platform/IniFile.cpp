@@ -93,6 +93,7 @@ std::string ResolveLocalPath(const std::string& path) {
 bool CIniFile::Load(const std::string& path) {
   m_lines.clear();
   m_crlf = true;
+  m_encoding = Encoding::kShiftJis;
   std::vector<uint8_t> bytes;
   WholeFileResult result = ReadWholeRegularFile(path, kMaxFileSize, bytes);
   if (result == WholeFileResult::kTooLarge || result == WholeFileResult::kNotRegular)
@@ -106,6 +107,18 @@ bool CIniFile::Load(const std::string& path) {
 
 void CIniFile::Parse(std::string_view text) {
   m_lines.clear();
+  m_encoding = Encoding::kShiftJis;
+  std::string wide;  // a UTF-16 file's text as UTF-8
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    // Editors that save as UTF-8 put a mark before the first section; without this the first
+    // section's name would not match and its keys would be lost.
+    m_encoding = Encoding::kUtf8Mark;
+    text.remove_prefix(3);
+  } else if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    m_encoding = text[0] == '\xFF' ? Encoding::kUtf16Le : Encoding::kUtf16Be;
+    wide = Utf16ToUtf8(text.substr(2), m_encoding == Encoding::kUtf16Be);
+    text = wide;
+  }
   bool sawLf = false;
   bool sawCrLf = false;
   size_t start = 0;
@@ -127,8 +140,13 @@ void CIniFile::Parse(std::string_view text) {
   m_crlf = !sawLf || sawCrLf;
 }
 
-std::string CIniFile::GetString(std::string_view section, std::string_view key,
+std::string CIniFile::AsLineText(std::string_view sjis) const {
+  return IsUtf16() ? SjisToUtf8(sjis) : std::string(sjis);
+}
+
+std::string CIniFile::GetString(std::string_view sjisSection, std::string_view sjisKey,
                                 std::string_view def) const {
+  const std::string section = AsLineText(sjisSection), key = AsLineText(sjisKey);
   bool inSection = false;
   for (const std::string& line : m_lines) {
     std::string_view name;
@@ -141,13 +159,16 @@ std::string CIniFile::GetString(std::string_view section, std::string_view key,
       // As the system's profile reader does: one pair of enclosing quotes is not part of it.
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-      return std::string(v);
+      return IsUtf16() ? Utf8ToSjis(v) : std::string(v);
     }
   }
   return std::string(def);
 }
 
-void CIniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
+void CIniFile::SetString(std::string_view sjisSection, std::string_view sjisKey,
+                         std::string_view sjisValue) {
+  const std::string section = AsLineText(sjisSection), key = AsLineText(sjisKey);
+  const std::string value = AsLineText(sjisValue);
   std::string newLine = std::string(key) + "=" + std::string(value);
   bool inSection = false;
   bool sectionFound = false;
@@ -184,12 +205,14 @@ void CIniFile::SetString(std::string_view section, std::string_view key, std::st
 }
 
 std::string CIniFile::Serialize() const {
-  std::string out;
+  std::string out = m_encoding == Encoding::kUtf8Mark ? "\xEF\xBB\xBF" : "";
   const char* eol = m_crlf ? "\r\n" : "\n";
   for (const std::string& line : m_lines) {
     out += line;
     out += eol;
   }
+  if (m_encoding == Encoding::kUtf16Le) return "\xFF\xFE" + Utf8ToUtf16(out, false);
+  if (m_encoding == Encoding::kUtf16Be) return "\xFE\xFF" + Utf8ToUtf16(out, true);
   return out;
 }
 

@@ -9,9 +9,10 @@
 
 namespace {
 
-// Runs iconv over the whole input; on a bad sequence writes `replacement` and skips one byte.
+// Runs iconv over the whole input; on a bad sequence writes `replacement` and skips one code
+// unit of `unit` bytes.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement) {
+                    std::string_view replacement, size_t unit = 1) {
   std::string out;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
@@ -26,10 +27,11 @@ std::string Convert(const char* to, const char* from, std::string_view in,
     out.append(buf, dst - buf);
     if (r != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
-    // EILSEQ, or EINVAL for a sequence cut off at the end: skip one byte.
+    // EILSEQ, or EINVAL for a sequence cut off at the end: skip one unit.
     out.append(replacement);
-    ++src;
-    --srcLeft;
+    size_t skip = unit < srcLeft ? unit : srcLeft;
+    src += skip;
+    srcLeft -= skip;
   }
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   iconv_close(cd);
@@ -39,6 +41,15 @@ std::string Convert(const char* to, const char* from, std::string_view in,
 }  // namespace
 
 std::string SjisToUtf8(std::string_view sjis) { return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD"); }
+
+std::string Utf16ToUtf8(std::string_view utf16, bool bigEndian) {
+  return Convert("UTF-8", bigEndian ? "UTF-16BE" : "UTF-16LE", utf16, "\xEF\xBF\xBD", 2);
+}
+
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+  return Convert(bigEndian ? "UTF-16BE" : "UTF-16LE", "UTF-8", utf8,
+                 bigEndian ? std::string_view("\xFF\xFD", 2) : std::string_view("\xFD\xFF", 2));
+}
 
 std::string Utf8ToSjis(std::string_view utf8) {
   // A character CP932 lacks is valid UTF-8, so skipping one byte would leave its tail; step

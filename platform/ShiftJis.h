@@ -15,6 +15,11 @@ std::string SjisToUtf8(std::string_view sjis);
 // are dropped.
 std::string Utf8ToSjis(std::string_view utf8);
 
+// UTF-16 text (little-endian, or big-endian) to UTF-8 and back, for text files an editor saved as
+// UTF-16. A unit that is no character (a lone surrogate, an odd last byte) becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view utf16, bool bigEndian);
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
+
 // The system's own texts are written in the source as UTF-8; this turns one into Shift-JIS once
 // and keeps it. The returned pointer stays valid for the life of the process. Thread-safe.
 const char* SjisText(const char* utf8);

@@ -8,16 +8,25 @@
 #include "platform/ShiftJis.h"
 #include "script/ScriptBlockFile.h"
 
+namespace {
+
+// A character's place in the system's case-insensitive order: punctuation, then digits, then
+// letters of either case, then everything beyond ASCII, each group by its (upper-case) code.
+uint32_t SortWeight(uint8_t c) {
+  if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+  uint32_t group = c >= 0x80 ? 3 : (c >= 'A' && c <= 'Z') ? 2 : (c >= '0' && c <= '9') ? 1 : 0;
+  return group << 8 | c;
+}
+
+}  // namespace
+
 int CReadFlagSets::CompareNames(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   bool trail = false;  // the byte after a Shift-JIS lead byte is never a letter
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = uint8_t(a[i]), y = uint8_t(b[i]);
-    if (!trail) {
-      if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-      if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
-    }
-    if (x != y) return x < y ? -1 : 1;
+    uint8_t x = uint8_t(a[i]), y = uint8_t(b[i]);
+    uint32_t wx = trail ? x : SortWeight(x), wy = trail ? y : SortWeight(y);
+    if (wx != wy) return wx < wy ? -1 : 1;
     trail = !trail && IsShiftJisLeadByte(x);
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

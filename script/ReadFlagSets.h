@@ -44,7 +44,8 @@ class CReadFlagSets {
   const ReadSetNode* GetSet(size_t i) const { return i < m_sets.size() ? m_sets[i].get() : nullptr; }
   const ReadSetNode* GetCurrent() const { return m_current; }
 
-  // Case-insensitive name order (ASCII letters folded only, never a Shift-JIS trail byte).
+  // Case-insensitive name order (ASCII letters folded only, never a Shift-JIS trail byte):
+  // punctuation before digits before letters, as the system's compare orders file names.
   static int CompareNames(const std::string& a, const std::string& b);
   static uint32_t BytesForBits(uint32_t bits) { return 4 * (bits / 32) + 4; }
 

@@ -276,7 +276,7 @@ uint32_t CScriptEngine::CmdSetDefaultCharacter(int) {
 }
 
 uint32_t CScriptEngine::CmdSetSaveTitle(int) {
-  m_saveTitle = ReadText(255);
+  SetSaveTitle(ReadText(255).c_str());
   return SkipInstruction();
 }
 

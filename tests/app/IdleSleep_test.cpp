@@ -3,6 +3,8 @@
 // message being typed waits, and no sleep while something moves or the script runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "sound/SoundManager.h"
 #include "tests/support/MessageWindowFake.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/SoundFixtures.h"
 #include "tools/lib/PngWriter.h"
 #include "tools/lib/PxqWriter.h"
 #include "tools/lib/QsxAssembler.h"
@@ -53,6 +56,16 @@ const char* const kMessageScript =
     "Message u32:1 u8:0 msg:\"夕焼けがあんなにきれい。夕焼けがあんなにきれい。夕焼けがあんなにきれい。{wait}"
     "この町に来てから、もう一年。\" u8:0\n"
     "inc u16:1\nhalt\n";
+
+// A voice of 700 ms waited for by its play instruction, then twice started without waiting
+// and waited for by the voice wait; a click cuts the last one short. Variable 1 counts the
+// waits passed.
+const char* const kVoiceScript =
+    "LoadVoice name:\"V001.wav\"\nPlayVoice u8:0\ninc u16:1\n"
+    "LoadVoice name:\"V001.wav\"\nPlayVoice u8:1\nWaitVoice\ninc u16:1\n"
+    "LoadVoice name:\"V001.wav\"\nPlayVoice u8:1\nWaitVoice\ninc u16:1\n"
+    "halt\n";
+constexpr uint32_t kVoiceMs = 700;
 
 class IdleSleepTest : public ShellTest {
  protected:
@@ -94,8 +107,21 @@ class IdleSleepTest : public ShellTest {
                                     std::to_string(textSpeed) + ",1\r\n");
   }
 
+  // A voice folder with the voice of kVoiceScript, as sox writes it (22050 Hz, mono, 16 bits:
+  // the output plays it resampled), and a setup file with voices on.
+  void WriteVoiceGame() {
+    std::vector<uint8_t> wave = MakeSoundFixture(
+        "idle-voice.wav", {"sox", "-n", "-r", "22050", "-c", "1", "-b", "16", "%out", "synth",
+                           std::to_string(kVoiceMs / 1000.0), "sine", "440"});
+    ASSERT_FALSE(wave.empty());
+    MakeGameFolder("VOICE");
+    WriteGameFile("VOICE/V001.wav", std::string(wave.begin(), wave.end()));
+    WriteGameFile("MOLDAN.SUF", "[GameInfo]\r\nUserSetup=0,1,1,1,255,255,255,5,0\r\n");
+  }
+
   // Runs `script` with the events given at their virtual times until `end`, and records every
-  // change of the engine's state, of variable 1 and of the message window's text.
+  // change of the engine's state, of variable 1 and of the message window's text. The sound
+  // output plays as the virtual clock moves, so that voices end in virtual time.
   std::vector<Change> Run(const char* script,
                           const std::vector<std::pair<uint32_t, PlatformEvent>>& events,
                           bool sleeping, uint32_t end, uint32_t* passes) {
@@ -119,7 +145,30 @@ class IdleSleepTest : public ShellTest {
       if (m_backend.GetTimeMs() >= end) PostAppMessage(kMsgClose);
       else if (!sleeping || g_theApp.GetIdleSleepRequest() == 0) m_backend.AdvanceTime(1);
     });
+    // Whenever the clock moves, the output catches up with it: the frames played are a function
+    // of the time alone, however the clock got there.
+    CAudioDevice* device = nullptr;
+    uint32_t since = 0;
+    uint64_t played = 0;
+    uint32_t timer = 0;
+    std::function<void()> catchUp = [&] {
+      CSoundManager* sound = g_mainWnd ? g_mainWnd->GetSoundManager() : nullptr;
+      CAudioDevice* now = sound ? sound->GetDevice() : nullptr;
+      if (now != device) {
+        device = now;
+        since = m_backend.GetTimeMs();
+        played = 0;
+      }
+      if (device) {
+        uint64_t due = uint64_t(device->GetRate()) * (m_backend.GetTimeMs() - since) / 1000;
+        if (due > played) device->Capture(uint32_t(due - played));
+        played = std::max(played, due);
+      }
+      timer = m_backend.StartOneShotTimer(1, catchUp);
+    };
+    timer = m_backend.StartOneShotTimer(0, catchUp);
     g_theApp.Run();
+    m_backend.CancelTimer(timer);
     if (passes) *passes = count;
     return changes;
   }
@@ -170,6 +219,34 @@ TEST_F(IdleSleepTest, AMessageTypesAtTheSameTimesWithAndWithoutSleeping) {
   // 1.2 s typed, then waiting: a few passes a character and one a step while it waits,
   // instead of one a millisecond.
   EXPECT_GT(busyPasses, 2000u);
+  EXPECT_LT(sleepingPasses, busyPasses / 4);
+}
+
+TEST_F(IdleSleepTest, VoiceWaitsEndWithTheVoiceWithAndWithoutSleeping) {
+  const std::vector<std::pair<uint32_t, PlatformEvent>> click = {
+      {2600, Input(PlatformEventType::ButtonDown, 0)}, {2630, Input(PlatformEventType::ButtonUp, 0)}};
+  uint32_t busyPasses = 0, sleepingPasses = 0;
+  WriteVoiceGame();
+  std::vector<Change> busy = Run(kVoiceScript, click, false, 3000, &busyPasses);
+  TearDown();
+  SetUp();
+  WriteVoiceGame();
+  std::vector<Change> sleeping = Run(kVoiceScript, click, true, 3000, &sleepingPasses);
+  ASSERT_FALSE(busy.empty());
+  EXPECT_EQ(busy, sleeping);
+  EXPECT_EQ(busy.back().passed, 3);
+  EXPECT_EQ(busy.back().state, 255);
+  // How long each wait lasted: the first two as long as the voice, the third until the click.
+  std::vector<uint32_t> waits;
+  for (size_t i = 1; i < busy.size(); ++i)
+    if (busy[i - 1].state == 119 || busy[i - 1].state == 122)
+      waits.push_back(busy[i].time - busy[i - 1].time);
+  ASSERT_EQ(waits.size(), 3u);
+  EXPECT_NEAR(waits[0], kVoiceMs, 1);
+  EXPECT_NEAR(waits[1], kVoiceMs, 1);
+  EXPECT_LT(waits[2], kVoiceMs - 50);
+  // About 1.8 s spent waiting for voices: a pass a step instead of one a millisecond.
+  EXPECT_GT(busyPasses, 1900u);
   EXPECT_LT(sleepingPasses, busyPasses / 4);
 }
 
@@ -331,6 +408,16 @@ TEST_F(IdleSleepTest, AnAutoWaitPastItsDelaySleepsWhileAVoiceOrAHeldButtonKeepsI
     EXPECT_GT(pass(), 0u);
     EXPECT_EQ(e.GetState(), state);
   }
+  // A voice played once and about to end: the sleep wakes when it ends.
+  sound->Play(CScriptEngine::kVoiceChannel, 0, 0);
+  CAudioBuffer* row = sound->GetRowBuffer(CScriptEngine::kVoiceChannel,
+                                          int(sound->GetCurrentRow(CScriptEngine::kVoiceChannel)));
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->SetCurrentPosition(row->GetSize() - 530));  // 6 ms at 88200 bytes a second
+  enterAutoWait(CScriptEngine::kStateAutoVoiceWait, 0);
+  uint32_t sleep = pass();
+  EXPECT_GT(sleep, 0u);
+  EXPECT_LE(sleep, 6u);
   // The voice ends: the next pass ends the wait.
   sound->StopChannel(CScriptEngine::kVoiceChannel, 0);
   pass();

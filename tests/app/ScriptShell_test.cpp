@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "app/GameApp.h"
 #include "app/MainWnd.h"
+#include "files/SaveFile.h"
 #include "graphics/Display.h"
 #include "sound/CdAudio.h"
 #include "sound/Mixer.h"
@@ -18,6 +20,26 @@
 #include "tools/lib/QsxAssembler.h"
 
 namespace {
+
+// A CD player with a disc whose track 3 lasts three minutes and a mixer with a CD line at level
+// 200, put in the main window's place by Install (this platform has neither), with music on.
+struct FakeCd {
+  FakeCd() {
+    mixerDevice.AddLine(MixerComponent::CompactDisc, 0, 65535, 65535 * 200 / 255);
+    mixer = std::make_unique<CMixer>(&soundHost, &mixerDevice);
+    device.trackLengths[3] = "03:00:00";
+  }
+  void Install() {
+    delete g_mainWnd->m_cdAudio;
+    g_mainWnd->m_cdAudio = new CCdAudio(&cdHost, -1, 2, 17, &device, mixer.get());
+    g_theApp.m_musicEnabled = 1;
+  }
+  CTestSoundHost soundHost;
+  CFakeMixerDevice mixerDevice;
+  std::unique_ptr<CMixer> mixer;
+  CFakeCdDevice device;
+  CRecordingCdHost cdHost;
+};
 
 class ScriptShellTest : public ShellTest {
  protected:
@@ -93,22 +115,14 @@ TEST_F(ScriptShellTest, ATransitionWithACdTrackWaitsForTheCdFade) {
   WriteStart(
       ".sign\ninc u16:1\ninc u16:1\n"
       "94 u8:2 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0 v:1 v:3\ninc u16:1\nquit\n");
-  CTestSoundHost soundHost;
-  CFakeMixerDevice mixerDevice;
-  mixerDevice.AddLine(MixerComponent::CompactDisc, 0, 65535, 65535 * 200 / 255);
-  CMixer mixer(&soundHost, &mixerDevice);
-  CFakeCdDevice device;
-  device.trackLengths[3] = "03:00:00";
-  CRecordingCdHost cdHost;
+  FakeCd cd;
   bool swapped = false, fadingAfter = true;
   uint32_t started = 0, ended = 0;
   int passes = 0;
   m_backend.SetPassHook([&] {
     m_backend.AdvanceTime(5);
     if (g_mainWnd && !swapped) {
-      delete g_mainWnd->m_cdAudio;
-      g_mainWnd->m_cdAudio = new CCdAudio(&cdHost, -1, 2, 17, &device, &mixer);
-      g_theApp.m_musicEnabled = 1;
+      cd.Install();
       swapped = true;
       started = m_backend.GetTimeMs();
     } else if (g_mainWnd && g_mainWnd->m_cdAudio && ended == 0 &&
@@ -122,7 +136,42 @@ TEST_F(ScriptShellTest, ATransitionWithACdTrackWaitsForTheCdFade) {
   ASSERT_NE(ended, 0u);
   EXPECT_FALSE(fadingAfter);
   EXPECT_GE(ended - started, 900u);
-  EXPECT_EQ(mixer.GetLevel(2), 200);  // the fade-in ended at the level it found
+  EXPECT_EQ(cd.mixer->GetLevel(2), 200);  // the fade-in ended at the level it found
+}
+
+// A transition that fades the CD out closes it as soon as the picture is done, however long
+// the fade-out would have taken.
+TEST_F(ScriptShellTest, ATransitionThatStopsTheMusicClosesTheCdAfterThePicture) {
+  WriteStart(
+      ".sign\ninc u16:1\ninc u16:1\nSetupVram v:0 v:800 v:600\nSetupVram v:1 v:800 v:600\n"
+      "ShowVram v:0 v:0 v:0\nPlayCdTrack v:3 u8:0 v:0\ninc u16:1\n"
+      "95 u8:2 v:1 v:0 v:0 v:800 v:600 v:900 v:0 v:0\ninc u16:1\nquit\n");
+  FakeCd cd;
+  bool swapped = false, playedBefore = false, playingAfter = true;
+  uint32_t started = 0, ended = 0;
+  int passes = 0;
+  m_backend.SetPassHook([&] {
+    m_backend.AdvanceTime(5);
+    CScriptEngine* engine = g_mainWnd ? g_mainWnd->m_scriptEngine : nullptr;
+    if (g_mainWnd && !swapped) {
+      cd.Install();
+      g_saveFile.m_header.effectSpeed = 50;  // the picture takes half the fade's time
+      swapped = true;
+    } else if (engine && started == 0 && engine->GetVars()->Get(1) == 3) {
+      started = m_backend.GetTimeMs();
+      playedBefore = g_mainWnd->m_cdAudio->IsPlaying();
+    } else if (engine && ended == 0 && engine->GetVars()->Get(1) == 4) {
+      ended = m_backend.GetTimeMs();
+      playingAfter = g_mainWnd->m_cdAudio->IsPlaying();
+    }
+    if (++passes > 1000) PostAppMessage(kMsgClose);  // the transition looks for events too
+  });
+  EXPECT_EQ(g_theApp.Run(), 0);
+  ASSERT_NE(ended, 0u);
+  EXPECT_TRUE(playedBefore);
+  EXPECT_FALSE(playingAfter);
+  EXPECT_GE(ended - started, 450u);
+  EXPECT_LT(ended - started, 700u);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "platform/ShiftJis.h"
 #include "tests/support/FifoRescue.h"
 #include "tests/support/ShellFixture.h"
+#include "tests/support/SoundFixtures.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ const SetupCase kCases[] = {
      3, 1, "1,0,0,1,128,128,128,3,1"},
     {"Names match in any case, values are trimmed", "[gameinfo]\r\n userSETUP =  1,1,0,1,10,20,30,2,1  \r\n", true,
      1, 1, 0, 1, 10, 20, 30, 2, 1, "1,1,0,1,10,20,30,2,1"},
+    {"An editor's UTF-8 mark before the first section", "\xEF\xBB\xBF[GameInfo]\r\nUserSetup=1,0,1,1,200,100,50,5,0\r\n",
+     true, 1, 0, 1, 1, 200, 100, 50, 5, 0, "1,0,1,1,200,100,50,5,0"},
     {"No voice archive turns voices off", "[GameInfo]\r\nUserSetup=0,1,1,1,1,2,3,4,1\r\n", false, 0, 0, 1, 1, 1,
      2, 3, 4, 1, "0,0,1,1,1,2,3,4,1"},
 };
@@ -102,6 +106,55 @@ TEST_F(ShellTest, SetupFileOfAnotherCaseIsUsed) {
   g_theApp.WriteSetup();
   // Written back into the same file, with its own line ends.
   EXPECT_EQ(ReadGameFile("moldan.suf"), "[GameInfo]\nUserSetup=1,1,1,1,9,9,9,9,1\nWndPos=110,74\n");
+}
+
+// The icon the setup names is found as every game file is: a Shift-JIS name matches the file's
+// name on disk and folders match in any letter case. The icon itself is one that ImageMagick
+// wrote.
+TEST_F(ShellTest, SetupIconIsFoundAsGameFilesAre) {
+  std::vector<uint8_t> icon =
+      MakeSoundFixture("setup-icon.ico", {"convert", "-size", "32x32", "xc:red", "%out"});
+  ASSERT_FALSE(icon.empty()) << "ImageMagick's convert is needed";
+  MakeGameFolder("Icons");
+  WriteGameFile("Icons/ゲーム.ico", std::string(icon.begin(), icon.end()));
+  MakeGameFolder("VOICE");
+  ASSERT_EQ(chdir(m_folder.c_str()), 0);
+  const struct {
+    const char* icon;  // UTF-8 here, Shift-JIS in the file
+    bool found;
+  } cases[] = {{".\\ICONS\\ゲーム.ICO", true}, {"icons\\ゲーム.ico", true}, {".\\Icons\\none.ico", false}};
+  for (const auto& c : cases) {
+    WriteGameFile("MOLDAN.SUF", std::string("[StartUpInfo]\r\nICON=") + Utf8ToSjis(c.icon) + "\r\n");
+    g_theApp.ReadSetup();
+    EXPECT_EQ(g_theApp.m_icon != nullptr, c.found) << c.icon;
+  }
+}
+
+// A setup file saved as UTF-16 (here by Python, with its byte-order mark) gives the player's
+// settings, and the settings of this run reach it at exit in the same encoding.
+TEST_F(ShellTest, SetupFileSavedAsUtf16ReadsAndIsWrittenBack) {
+  std::vector<uint8_t> file = MakeSoundFixture(
+      "setup-utf16.suf",
+      {"python3", "-c",
+       "import sys; open(sys.argv[1], 'wb').write('[StartUpInfo]\\r\\nHELP=\\u30d8\\u30eb\\u30d7.hlp\\r\\n"
+       "[GameInfo]\\r\\nUserSetup=1,0,1,1,200,100,50,5,0\\r\\n'.encode('utf-16'))",
+       "%out"});
+  ASSERT_FALSE(file.empty()) << "python3 is needed";
+  WriteGameFile("MOLDAN.SUF", std::string(file.begin(), file.end()));
+  MakeGameFolder("VOICE");
+  ASSERT_EQ(chdir(m_folder.c_str()), 0);
+  g_theApp.ReadSetup();
+  EXPECT_EQ(g_theApp.m_fullScreen, 1);
+  EXPECT_EQ(g_theApp.m_voiceLevel, 200);
+  EXPECT_EQ(g_theApp.m_textSpeed, 5);
+  EXPECT_EQ(g_theApp.m_helpFile, Utf8ToSjis("ヘルプ.hlp"));
+  g_theApp.m_musicLevel = 77;
+  g_theApp.WriteSetup();
+  EXPECT_EQ(ReadGameFile("MOLDAN.SUF").substr(0, 2), "\xFF\xFE");
+  g_theApp.ReadSetup();
+  EXPECT_EQ(g_theApp.m_musicLevel, 77);
+  EXPECT_EQ(g_theApp.m_voiceLevel, 200);
+  EXPECT_EQ(g_theApp.m_helpFile, Utf8ToSjis("ヘルプ.hlp"));
 }
 
 // A FIFO or a device in place of the setup file, or one far too large, gives the defaults at

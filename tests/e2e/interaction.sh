@@ -48,8 +48,15 @@ case $case_name in
     e2e_keyup Control_L
     ;;
   auto)
-    # The same dialogue with auto mode turned on before it starts.
-    { echo "SetOption v:12 v:1"; cat "$here/games/dialogue.qss"; } >"$E2E_OUT/auto.qss"
+    # The same dialogue with auto mode turned on before it starts. The auto delay grows with
+    # the page's text, so the first two pages get a longer line: each then stays some seconds,
+    # which the screenshots catch even on a busy machine.
+    line="灯籠の夜、川のほとりでページが自分でめくられるのを待っています。"
+    { echo "SetOption v:12 v:1"
+      sed -e "s/「一ページ目。クリックを待っています。」/「一ページ目。$line」/" \
+          -e "s/「二ページ目。」/「二ページ目。$line」/" "$here/games/dialogue.qss"
+    } >"$E2E_OUT/auto.qss"
+    grep -c "$line" "$E2E_OUT/auto.qss" | grep -qx 2 || e2e_fail "the auto game did not get its long lines"
     e2e_game "$tool" "$E2E_OUT/auto.qss"
     e2e_start "$exe"
     e2e_wait red-page

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/CursorFileWriter.h"
+#include "tests/support/SoundFixtures.h"
 
 namespace {
 
@@ -48,6 +49,38 @@ TEST(CursorFile, AnimatedCursorShowsTheFirstFrame) {
   ASSERT_TRUE(Decode(MakeAnimatedCursor(MakeCursorFile(32, 32, 0xFF0000FF, 1, 2)), c));
   EXPECT_EQ(c.hotY, 2);
   EXPECT_EQ(c.rgba[2], 0xFF);
+}
+
+// Cursor and icon files as another program (ImageMagick) writes them: every depth it uses, and
+// an icon of several sizes whose largest image is PNG, from which the 32-pixel image is taken.
+TEST(CursorFile, DecodesWhatImageMagickWrites) {
+  const struct {
+    const char* name;
+    std::vector<std::string> argv;
+    int side;
+    uint32_t rgb;  // pixel (0, 0)
+  } cases[] = {
+      {"im-32bit.cur", {"convert", "-size", "32x32", "xc:#c01020", "%out"}, 32, 0xC01020},
+      {"im-4bit.ico", {"convert", "-size", "32x32", "gradient:#c01020-#2040e0", "-colors", "16", "%out"}, 32,
+       0xC01020},
+      {"im-8bit.ico", {"convert", "-size", "32x32", "gradient:#c01020-#2040e0", "-colors", "200", "%out"}, 32,
+       0xC01020},
+      {"im-mono.cur", {"convert", "-size", "32x32", "pattern:checkerboard", "-monochrome", "%out"}, 32, 0xFFFFFF},
+      {"im-sizes.ico",
+       {"convert", "-size", "64x64", "xc:#108040", "-define", "icon:auto-resize=256,48,32,16", "%out"}, 32, 0x108040},
+      {"im-48.cur", {"convert", "-size", "48x48", "xc:#000080", "%out"}, 48, 0x000080},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> file = MakeSoundFixture(c.name, c.argv);
+    ASSERT_FALSE(file.empty()) << "ImageMagick's convert is needed";
+    DecodedCursor d;
+    ASSERT_TRUE(DecodeCursorFile(file.data(), file.size(), d)) << c.name;
+    EXPECT_EQ(d.width, c.side) << c.name;
+    EXPECT_EQ(d.height, c.side) << c.name;
+    uint32_t rgb = uint32_t(d.rgba[0]) << 16 | uint32_t(d.rgba[1]) << 8 | d.rgba[2];
+    EXPECT_EQ(rgb, c.rgb) << c.name;
+    EXPECT_EQ(d.rgba[3], 255) << c.name;
+  }
 }
 
 TEST(CursorFile, RejectsEveryTruncationAndBadHeaders) {

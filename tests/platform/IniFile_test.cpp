@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/SdlBackend.h"
+#include "platform/ShiftJis.h"
 #include "tests/support/FifoRescue.h"
 
 namespace {
@@ -58,6 +59,7 @@ const WriteCase kWrites[] = {
     {"[T]\nX=y\n\n", "S", "K", "1", "[T]\nX=y\n[S]\nK=1\n"},
     {"[S]\n;K=old\nK = 0 \n", "S", "K", "5,6", "[S]\n;K=old\nK=5,6\n"},
     {"[S]\r\n", "S", "K", "", "[S]\r\nK=\r\n"},
+    {"\xEF\xBB\xBF[S]\r\nK=0\r\n", "S", "K", "1", "\xEF\xBB\xBF[S]\r\nK=1\r\n"},
 };
 
 TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
@@ -66,6 +68,36 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
     ini.Parse(c.before);
     ini.SetString(c.section, c.key, c.value);
     EXPECT_EQ(ini.Serialize(), c.after) << "before: " << c.before;
+  }
+}
+
+// A file an editor saved as UTF-16, with its byte-order mark in either byte order, reads as
+// Shift-JIS and is written back in UTF-16, its other lines unchanged even where they hold
+// characters that Shift-JIS has no code for.
+TEST(IniFile, Utf16FilesReadAndKeepTheirEncoding) {
+  auto utf16 = [](const std::u16string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+      const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+      out += bigEndian ? high : low;
+      out += bigEndian ? low : high;
+    }
+    return out;
+  };
+  const std::u16string before =
+      u"; caf\u00E9 \u2603\r\n[StartUpInfo]\r\nHELP=\u30D8\u30EB\u30D7.hlp\r\n[GameInfo]\r\n"
+      u"UserSetup=1,0,1,1,200,100,50,5,0\r\n";
+  const std::u16string after =
+      u"; caf\u00E9 \u2603\r\n[StartUpInfo]\r\nHELP=\u30D8\u30EB\u30D7.hlp\r\n[GameInfo]\r\n"
+      u"UserSetup=0,1,1,1,128,128,128,3,1\r\nWndPos=110,74\r\n";
+  for (bool bigEndian : {false, true}) {
+    CIniFile ini;
+    ini.Parse(utf16(before, bigEndian));
+    EXPECT_EQ(ini.GetString("gameinfo", "UserSetup", ""), "1,0,1,1,200,100,50,5,0") << bigEndian;
+    EXPECT_EQ(ini.GetString("StartUpInfo", "HELP", ""), Utf8ToSjis("ヘルプ.hlp")) << bigEndian;
+    ini.SetString("GameInfo", "UserSetup", "0,1,1,1,128,128,128,3,1");
+    ini.SetString("GameInfo", "WndPos", "110,74");
+    EXPECT_EQ(ini.Serialize(), utf16(after, bigEndian)) << bigEndian;
   }
 }
 

@@ -49,6 +49,35 @@ TEST(Interpreter, LengthHeadersOfOneAndTwoBytes) {
   EXPECT_EQ(rig.m_engine->GetVars()->Get(3), 9);
 }
 
+TEST(Interpreter, HeadersAndPaddingOtherCompilersMayWrite) {
+  // Bodies as raw bytes: a compiler may use the three-byte header for a short instruction, pad an
+  // instruction behind its operands, or end one right after its header. The set of variable 2
+  // that follows must run in each case.
+  struct Case {
+    const char* what;
+    const char* bytes;
+    int32_t var1;
+  } cases[] = {
+      {"three-byte header of a 9-byte set", "41 80 09 01 00 07 00 00 00", 7},
+      {"set padded to 12 bytes", "41 0C 01 00 05 00 00 00 EE EE 41 06", 5},
+      {"three-byte header, padded", "41 80 0B 01 00 06 00 00 00 41 06", 6},
+      {"set with no operands sets variable 0", "41 02", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScriptTestRig rig;
+    rig.m_engine->GetVars()->Set(1, -1);
+    rig.Run(std::string(".bytes ") + c.bytes + "\nset u16:2 v:1\nhalt\n");
+    EXPECT_FALSE(rig.m_engine->IsStopped()) << rig.Messages();
+    EXPECT_EQ(rig.m_engine->GetVars()->Get(1), c.var1);
+    EXPECT_EQ(rig.m_engine->GetVars()->Get(2), 1);
+  }
+  CScriptTestRig empty;
+  empty.m_engine->GetVars()->Set(0, -1);
+  empty.Run(".bytes 41 02\nhalt\n");
+  EXPECT_EQ(empty.m_engine->GetVars()->Get(0), 0);
+}
+
 TEST(Interpreter, EveryOpcodeIsInTheTableOrSkipsByItsLength) {
   // The opcodes without a meaning have no row; every other one has its row, named after its
   // handler unless it has no effect, and each name finds its own opcode.

@@ -239,6 +239,51 @@ TEST(ReadFlagSets, BlockRoundTripKeepsOrderAndBits) {
   EXPECT_EQ(back.GetCount(), 4u);
 }
 
+TEST(ReadFlagSets, NamesSortSymbolsBeforeDigitsBeforeLetters) {
+  // The order of the system's case-insensitive compare: punctuation first, then digits, then
+  // letters of either case.
+  CReadFlagSets sets;
+  for (const char* name : {"SB.qsx", "S1.qsx", "sa.qsx", "S_1.qsx", "S.qsx", "S9_.qsx"})
+    ASSERT_TRUE(sets.Select(name, 32));
+  std::vector<std::string> order;
+  for (size_t i = 0; i < sets.GetCount(); ++i) order.push_back(sets.GetSet(i)->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"S.qsx", "S_1.qsx", "S1.qsx", "S9_.qsx", "sa.qsx", "SB.qsx"}));
+}
+
+TEST(ReadFlagSets, ReadsABlockInAnotherWritersLayout) {
+  // Records in the writer's own name order, bit arrays stored in the reverse order of the
+  // records, a 20-byte name without a NUL: every set is found again with its bits.
+  const std::string names[3] = {"ABCDEFGHIJKLMNOPQRST", "s_1.qsx", "SA.QSX"};
+  const uint32_t bytes[3] = {8, 4, 12};
+  uint32_t data = 8 + 28 * 3;
+  std::vector<uint8_t> block(data + 8 + 4 + 12, 0);
+  WriteLe32(&block[0], uint32_t(block.size()));
+  WriteLe32(&block[4], 3);
+  uint32_t at[3] = {data + 12 + 4, data + 12, data};
+  for (int i = 0; i < 3; ++i) {
+    uint8_t* rec = &block[8 + 28 * size_t(i)];
+    std::copy(names[i].begin(), names[i].end(), rec);
+    WriteLe32(rec + 20, bytes[i]);
+    WriteLe32(rec + 24, at[i]);
+    block[at[i]] = uint8_t(1u << i);           // bit i of each set
+    block[at[i] + bytes[i] - 1] = 0x80;        // and its last bit
+  }
+  CMemoryBlockFile file;
+  file.m_bytes = block;
+  CReadFlagSets sets;
+  ASSERT_TRUE(sets.ReadFromFile(file, 0));
+  ASSERT_EQ(sets.GetCount(), 3u);
+  const char* lookups[3] = {"ABCDEFGHIJKLMNOPQRSTUV.qsx", "S_1.QSX", "sa.qsx"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(lookups[i]);
+    ASSERT_TRUE(sets.Select(lookups[i], 1));
+    EXPECT_EQ(sets.GetCount(), 3u);
+    for (uint32_t n = 0; n < 8; ++n) EXPECT_EQ(sets.TestCurrentBit(n), n == uint32_t(i));
+    EXPECT_TRUE(sets.TestCurrentBit(bytes[i] * 8 - 1));
+    EXPECT_EQ(sets.GetCurrent()->bitCount, bytes[i] * 8);
+  }
+}
+
 TEST(ReadFlagSets, DamagedBlocksReadSafely) {
   CReadFlagSets sets;
   sets.Select("A.qsx", 32);

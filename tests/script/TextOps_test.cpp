@@ -173,6 +173,11 @@ TEST(TextOps, SaveTitle) {
   Rig rig;
   rig.Run("SetSaveTitle text:\"chapter\"");
   EXPECT_EQ(rig.engine.m_saveTitle, "chapter");
+  // The save text holds 79 bytes, however long the script's text.
+  std::string longTitle(200, 'c');
+  Rig longer;
+  longer.Run("SetSaveTitle text:\"" + longTitle + "\"");
+  EXPECT_EQ(longer.engine.m_saveTitle, longTitle.substr(0, 79));
 }
 
 }  // namespace
