@@ -10,7 +10,10 @@
 namespace {
 
 constexpr uint32_t kBufferMs = 12000;
+// Chunk headers that start in the first 48 bytes are looked at; 8 more bytes are read so the
+// size field of one that starts near the end is read from the file, not guessed.
 constexpr uint32_t kWaveHeadBytes = 48;
+constexpr uint32_t kWaveHeadRead = kWaveHeadBytes + 8;
 constexpr uint32_t kMaxStreamRate = 192000;
 // Gaps reported one after another before a stream counts as broken.
 constexpr int kMaxHoles = 64;
@@ -187,7 +190,7 @@ bool CStreamPlayer::OpenOggSource(StreamSource& source, WaveFormat& format) {
 }
 
 bool CStreamPlayer::OpenWaveSource(StreamSource& source, WaveFormat& format) {
-  uint8_t head[kWaveHeadBytes] = {};
+  uint8_t head[kWaveHeadRead] = {};
   uint64_t available = source.part.end - source.part.start;
   uint32_t got = ReadSourceAt(source, source.part.start, head,
                               static_cast<uint32_t>(std::min<uint64_t>(available, sizeof head)));
@@ -195,7 +198,7 @@ bool CStreamPlayer::OpenWaveSource(StreamSource& source, WaveFormat& format) {
     return false;
   bool haveFormat = false;
   // Only chunk headers that lie whole inside the bytes read are looked at.
-  for (uint64_t at = 12; at + 8 <= got;) {
+  for (uint64_t at = 12; at < kWaveHeadBytes && at + 8 <= got;) {
     uint32_t size = ReadLe32(head + at + 4);
     uint64_t body = at + 8;
     if (std::memcmp(head + at, "fmt ", 4) == 0) {
@@ -383,7 +386,9 @@ void CStreamPlayer::Fill(StreamChannel& ch, uint8_t* out, uint32_t size) {
 }
 
 void CStreamPlayer::Finish(StreamChannel& ch, uint8_t* out, uint32_t done, uint32_t size) {
-  std::memset(out + done, 0, size - done);
+  // Silence: 8-bit samples are unsigned around 128; zero bytes would be full-scale DC.
+  bool eightBit = ch.buffer && ch.buffer->GetFormat().bitsPerSample == 8;
+  std::memset(out + done, eightBit ? 0x80 : 0, size - done);
   if (!ch.finished) ch.endAt = ch.written + done;
   ch.finished = 1;
 }

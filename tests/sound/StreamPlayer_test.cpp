@@ -228,6 +228,19 @@ TEST_F(StreamPlayerTest, APieceThatDoesNotLoopReportsItsEndOnceHeard) {
   }
 }
 
+TEST_F(StreamPlayerTest, An8BitPieceEndsInSilenceNotAtTheBottomOfItsRange) {
+  // Half a second of 8-bit sound around its midpoint 128; what follows it must be silence too.
+  std::vector<uint8_t> samples(kRate / 2);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = i % 50 < 25 ? 168 : 88;
+  files.music["EIGHT.WAV"] =
+      BuildWaveImage({{"fmt ", PcmFormatBody(1, kRate, 8)}, {"data", samples}});
+  ASSERT_TRUE(player->Open(nullptr, "eight.wav"));
+  player->Play(0, 0);
+  std::vector<int16_t> heard = Hear(kRate * 2, 1024);
+  EXPECT_NEAR(SoundRms(heard.data(), kRate), 40 / 128.0, 0.01);  // a square wave of +-40
+  EXPECT_EQ(SoundRms(heard.data() + kRate + 2048, heard.size() - kRate - 2048), 0.0);
+}
+
 TEST_F(StreamPlayerTest, AnOggLoopPartThatYieldsNothingEndsInSilence) {
   OggFixture intro = MakeOgg("stream-empty-intro", "0.5", "800");
   ASSERT_FALSE(intro.pcm.empty());
@@ -255,11 +268,18 @@ TEST_F(StreamPlayerTest, WaveSourcesStayInsideTheirEntryAndHeader) {
   // A "data" chunk that claims more than the entry holds plays what is there, then loops.
   files.music["LONG.WAV"] =
       BuildWaveImage({{"fmt ", PcmFormatBody(2, kRate, 16)}, {"data", data, 0x7FFFFFF0}});
-  ASSERT_TRUE(player->Open(nullptr, "long.wav"));
-  player->Play(0, 1);
-  std::vector<int16_t> heard = Hear(kRate * 3);
-  EXPECT_TRUE(Expected({}, pcm, heard.size()) == heard);
-  player->Stop(0);
+  // So does one whose header starts late in the first 48 bytes, its size field beyond them.
+  std::vector<uint8_t> longFormat = PcmFormatBody(2, kRate, 16);
+  longFormat.resize(24, 0xCC);
+  files.music["LATE.WAV"] = BuildWaveImage({{"fmt ", longFormat}, {"data", data}});
+  for (const char* name : {"long.wav", "late.wav"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(player->Open(nullptr, name));
+    player->Play(0, 1);
+    std::vector<int16_t> heard = Hear(kRate * 3);
+    EXPECT_TRUE(Expected({}, pcm, heard.size()) == heard);
+    player->Stop(0);
+  }
 
   struct Refused {
     const char* what;
@@ -268,6 +288,10 @@ TEST_F(StreamPlayerTest, WaveSourcesStayInsideTheirEntryAndHeader) {
       {"a LIST chunk pushes data past the first 48 bytes",
        BuildWaveImage({{"fmt ", PcmFormatBody(2, kRate, 16)},
                        {"LIST", std::vector<uint8_t>(20)},
+                       {"data", data}})},
+      {"a data chunk that starts at byte 48",
+       BuildWaveImage({{"fmt ", PcmFormatBody(2, kRate, 16)},
+                       {"fact", std::vector<uint8_t>(4)},
                        {"data", data}})},
       {"no fmt before data",
        BuildWaveImage({{"data", data}, {"fmt ", PcmFormatBody(2, kRate, 16)}})},
